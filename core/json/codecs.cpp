@@ -1,0 +1,23 @@
+// The out-of-line parts of the value codecs: number refusal and the range and length messages.
+#include "core/json/codecs.hpp"
+
+namespace sorvel::json {
+
+Result<Number> read_number(TextReader& r, std::string_view expecting) {
+    const int c = r.peek();
+    if (c != '-' && (c < '0' || c > '9')) return std::unexpected(r.refuse(expecting));
+    return r.number_token();
+}
+
+namespace detail {
+
+std::string invalid_value(const Number& number, std::string_view kind) {
+    return "invalid value: " + found_integer(number) + ", expected " + std::string(kind);
+}
+
+std::string invalid_length(std::size_t index, std::string_view expecting) {
+    return "invalid length " + std::to_string(index) + ", expected " + std::string(expecting);
+}
+
+}  // namespace detail
+}  // namespace sorvel::json

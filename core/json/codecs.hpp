@@ -1,0 +1,234 @@
+// Value codecs: how each kind of value is read (text, booleans, integers, floats, fixed-length
+// arrays, optional values, lists and maps). Records and enumerations are in schema.hpp.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "core/json/text_reader.hpp"
+
+namespace sorvel::json {
+
+// A codec is a type with `using Value`, `static constexpr std::string_view expecting` and
+//   static Status read(TextReader&, Value& out);
+// which reads one value at the cursor (whitespace allowed before it) into `out`, replacing what
+// `out` held, or gives the first error.
+
+namespace detail {
+
+// Reads a bracketed container: refuses anything but `open` with `expecting`, takes one from the
+// nesting budget, runs `body` after the bracket, then the closing step. An unpositioned error of
+// the body takes the cursor after the closing step.
+template <class Body>
+Status read_bracketed(TextReader& r, char open, std::string_view expecting, Body&& body) {
+    if (r.peek() != open) return std::unexpected(r.refuse(expecting));
+    if (auto entered = r.enter(); !entered) return entered;
+    r.take();
+    Status result = body();
+    r.leave();
+    if (!result && result.error().positioned) return result;
+    Status closed = open == '[' ? r.close_array() : r.close_object();
+    if (!result) return std::unexpected(r.fix(std::move(result.error())));
+    return closed;
+}
+
+std::string invalid_value(const Number& number, std::string_view kind);
+std::string invalid_length(std::size_t index, std::string_view expecting);
+
+}  // namespace detail
+
+struct Text {
+    using Value = std::string;
+    static constexpr std::string_view expecting = "a string";
+    static Status read(TextReader& r, Value& out) {
+        if (r.peek() != '"') return std::unexpected(r.refuse(expecting));
+        auto token = r.string_token();
+        if (!token) return std::unexpected(std::move(token.error()));
+        out.assign(token->data(), token->size());
+        return {};
+    }
+};
+
+struct Bool {
+    using Value = bool;
+    static constexpr std::string_view expecting = "a boolean";
+    static Status read(TextReader& r, Value& out) {
+        const int c = r.peek();
+        if (c != 't' && c != 'f') return std::unexpected(r.refuse(expecting));
+        r.take();
+        out = c == 't';
+        return r.literal_rest(out ? "rue" : "alse");
+    }
+};
+
+// The content of a unit variant written in the object form: only `null`.
+struct Null {
+    struct Value {};
+    static constexpr std::string_view expecting = "unit";
+    static Status read(TextReader& r, Value&) {
+        if (r.peek() != 'n') return std::unexpected(r.refuse(expecting));
+        r.take();
+        return r.literal_rest("ull");
+    }
+};
+
+// Reads a number token at the cursor, or refuses a value that is not a number with `expecting`.
+Result<Number> read_number(TextReader& r, std::string_view expecting);
+
+template <class Int, const std::string_view& Kind>
+struct Integer {
+    using Value = Int;
+    static constexpr std::string_view expecting = Kind;
+    static Status read(TextReader& r, Value& out) {
+        auto number = read_number(r, expecting);
+        if (!number) return std::unexpected(std::move(number.error()));
+        switch (number->kind) {
+            case NumberKind::unsigned_integer:
+                if (number->unsigned_value <=
+                    static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) {
+                    out = static_cast<Int>(number->unsigned_value);
+                    return {};
+                }
+                break;
+            case NumberKind::signed_integer:
+                if constexpr (std::is_signed_v<Int>) {
+                    out = static_cast<Int>(number->signed_value);
+                    return {};
+                }
+                break;
+            case NumberKind::floating:
+                return std::unexpected(
+                    r.error_at_cursor(invalid_type(found_float(number->float_value), expecting)));
+        }
+        return std::unexpected(r.error_at_cursor(detail::invalid_value(*number, expecting)));
+    }
+};
+
+inline constexpr std::string_view u8_kind = "u8";
+inline constexpr std::string_view u32_kind = "u32";
+inline constexpr std::string_view u64_kind = "u64";
+inline constexpr std::string_view usize_kind = "usize";
+inline constexpr std::string_view i64_kind = "i64";
+
+using U8 = Integer<std::uint8_t, u8_kind>;
+using U32 = Integer<std::uint32_t, u32_kind>;
+using U64 = Integer<std::uint64_t, u64_kind>;
+using Usize = Integer<std::uint64_t, usize_kind>;
+using I64 = Integer<std::int64_t, i64_kind>;
+
+struct F32 {
+    using Value = float;
+    static constexpr std::string_view expecting = "f32";
+    static Status read(TextReader& r, Value& out) {
+        auto number = read_number(r, expecting);
+        if (!number) return std::unexpected(std::move(number.error()));
+        switch (number->kind) {
+            case NumberKind::unsigned_integer:
+                out = static_cast<float>(number->unsigned_value);
+                break;
+            case NumberKind::signed_integer:
+                out = static_cast<float>(number->signed_value);
+                break;
+            case NumberKind::floating:
+                out = static_cast<float>(number->float_value);
+                break;
+        }
+        return {};
+    }
+};
+
+inline constexpr std::string_view length_2 = "an array of length 2";
+inline constexpr std::string_view length_3 = "an array of length 3";
+inline constexpr std::string_view length_4 = "an array of length 4";
+
+// Exactly N elements in a JSON array.
+template <class Element, std::size_t N, const std::string_view& Expecting>
+struct FixedArray {
+    using Value = std::array<typename Element::Value, N>;
+    static constexpr std::string_view expecting = Expecting;
+    static Status read(TextReader& r, Value& out) {
+        return detail::read_bracketed(r, '[', expecting, [&]() -> Status {
+            for (std::size_t i = 0; i < N; ++i) {
+                auto more = r.next_element(i == 0);
+                if (!more) return std::unexpected(std::move(more.error()));
+                if (!*more)
+                    return std::unexpected(
+                        TextReader::unpositioned(detail::invalid_length(i, expecting)));
+                if (auto s = Element::read(r, out[i]); !s) return s;
+            }
+            return {};
+        });
+    }
+};
+
+using Rgb = FixedArray<U8, 3, length_3>;
+using Rgba = FixedArray<U8, 4, length_4>;
+using FloatPair = FixedArray<F32, 2, length_2>;
+using FloatQuad = FixedArray<F32, 4, length_4>;
+using PixelRect = FixedArray<U32, 4, length_4>;
+
+// `null` gives none; anything else is read by the inner codec.
+template <class Inner>
+struct Optional {
+    using Value = std::optional<typename Inner::Value>;
+    static constexpr std::string_view expecting = Inner::expecting;
+    static Status read(TextReader& r, Value& out) {
+        if (r.peek() == 'n') {
+            r.take();
+            out.reset();
+            return r.literal_rest("ull");
+        }
+        if (!out) out.emplace();
+        return Inner::read(r, *out);
+    }
+};
+
+template <class Element>
+struct List {
+    using Value = std::vector<typename Element::Value>;
+    static constexpr std::string_view expecting = "a sequence";
+    static Status read(TextReader& r, Value& out) {
+        out.clear();
+        return detail::read_bracketed(r, '[', expecting, [&]() -> Status {
+            for (bool first = true;; first = false) {
+                auto more = r.next_element(first);
+                if (!more) return std::unexpected(std::move(more.error()));
+                if (!*more) return {};
+                if (auto s = Element::read(r, out.emplace_back()); !s) return s;
+            }
+        });
+    }
+};
+
+// A JSON object whose member names are the keys; a later value of a key replaces the earlier one.
+template <class Element>
+struct Map {
+    using Value = std::map<std::string, typename Element::Value>;
+    static constexpr std::string_view expecting = "a map";
+    static Status read(TextReader& r, Value& out) {
+        out.clear();
+        return detail::read_bracketed(r, '{', expecting, [&]() -> Status {
+            for (bool first = true;; first = false) {
+                auto more = r.next_member(first);
+                if (!more) return std::unexpected(std::move(more.error()));
+                if (!*more) return {};
+                auto key = r.string_token();
+                if (!key) return std::unexpected(std::move(key.error()));
+                std::string name(*key);
+                if (auto s = r.colon(); !s) return s;
+                typename Element::Value value{};
+                if (auto s = Element::read(r, value); !s) return s;
+                out.insert_or_assign(std::move(name), std::move(value));
+            }
+        });
+    }
+};
+
+}  // namespace sorvel::json

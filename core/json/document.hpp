@@ -1,0 +1,26 @@
+// Reading a whole document: one record, then nothing but whitespace.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "core/json/schema.hpp"
+
+namespace sorvel::json {
+
+// Reads `text` as one T and refuses anything but whitespace after it ("trailing characters").
+// The error is the reader's message with " at line L column C".
+template <class T>
+std::expected<T, std::string> parse_document(std::string_view text) {
+    TextReader r(text);
+    T value{};
+    if (auto s = read_value(r, value); !s)
+        return std::unexpected(error_text(text, r.fix(std::move(s.error()))));
+    if (r.peek() != TextReader::end_of_text) {
+        return std::unexpected(error_text(text, r.error_at_byte("trailing characters")));
+    }
+    return value;
+}
+
+}  // namespace sorvel::json

@@ -1,0 +1,487 @@
+// Records and enumerations described once, as tables, and the generic readers that follow them.
+//
+// A record type T is described by specialising Schema<T>:
+//   template <> struct Schema<Character> {
+//       static constexpr std::string_view name = "Character";
+//       static constexpr auto fields = std::tuple{
+//           field("id", &Character::id),
+//           field("player", &Character::player, defaulted),
+//           field<Usize>("max_chars", &TextInput::max_chars),   // codec named where types agree
+//       };
+//   };
+// The body of a record-shaped enumeration variant adds `static constexpr bool variant_body = true;`
+// and is named "Enum::Variant". A field's default is its member initialiser: a value-initialised
+// record holds every default.
+//
+// An enumeration with content is a std::variant of one struct per variant, in declaration order:
+//   template <> struct Schema<UiAction> {
+//       static constexpr std::string_view name = "UiAction";
+//       static constexpr auto variants = std::tuple{
+//           unit<ui_action::Continue>("Continue"),
+//           newtype<ui_action::Jump>("Jump", &ui_action::Jump::label),
+//           struct_variant<ui_kind::Text>("Text"),
+//       };
+//   };
+// An enumeration without content is an `enum class` with values 0..N-1 and a name table:
+//   template <> struct Schema<AssetKind> {
+//       static constexpr std::string_view name = "AssetKind";
+//       static constexpr std::array<std::string_view, 4> names{"image", "font", "audio", "video"};
+//   };
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <variant>
+
+#include "core/json/codecs.hpp"
+
+namespace sorvel::json {
+
+template <class T>
+struct Schema;
+
+enum class Presence : std::uint8_t {
+    required,   // a missing key or array element is an error
+    optional,   // a missing key gives none; the array element must be present (null for none)
+    defaulted,  // a missing key or trailing array element keeps the member's initial value
+};
+inline constexpr Presence required = Presence::required;
+inline constexpr Presence optional = Presence::optional;
+inline constexpr Presence defaulted = Presence::defaulted;
+
+template <class T>
+concept RecordType = requires {
+    Schema<T>::fields;
+};
+template <class T>
+concept VariantEnumType = requires {
+    Schema<T>::variants;
+};
+template <class T>
+concept UnitEnumType = std::is_enum_v<T> && requires {
+    Schema<T>::names;
+};
+
+template <class T>
+struct Record;
+template <class T>
+struct Enum;
+
+// The codec that a member type implies when the field names none.
+struct Deduce {};
+
+template <class V>
+struct DefaultCodec;
+template <>
+struct DefaultCodec<std::string> {
+    using type = Text;
+};
+template <>
+struct DefaultCodec<bool> {
+    using type = Bool;
+};
+template <>
+struct DefaultCodec<std::uint8_t> {
+    using type = U8;
+};
+template <>
+struct DefaultCodec<std::uint32_t> {
+    using type = U32;
+};
+template <>
+struct DefaultCodec<std::int64_t> {
+    using type = I64;
+};
+template <>
+struct DefaultCodec<float> {
+    using type = F32;
+};
+template <>
+struct DefaultCodec<std::array<std::uint8_t, 3>> {
+    using type = Rgb;
+};
+template <>
+struct DefaultCodec<std::array<std::uint8_t, 4>> {
+    using type = Rgba;
+};
+template <>
+struct DefaultCodec<std::array<float, 2>> {
+    using type = FloatPair;
+};
+template <>
+struct DefaultCodec<std::array<float, 4>> {
+    using type = FloatQuad;
+};
+template <>
+struct DefaultCodec<std::array<std::uint32_t, 4>> {
+    using type = PixelRect;
+};
+// std::uint64_t has no default codec: name U64 or Usize.
+template <class V>
+struct DefaultCodec<std::optional<V>> {
+    using type = Optional<typename DefaultCodec<V>::type>;
+};
+template <class V>
+struct DefaultCodec<std::vector<V>> {
+    using type = List<typename DefaultCodec<V>::type>;
+};
+template <class V>
+struct DefaultCodec<std::map<std::string, V>> {
+    using type = Map<typename DefaultCodec<V>::type>;
+};
+template <RecordType V>
+struct DefaultCodec<V> {
+    using type = Record<V>;
+};
+template <class V>
+requires VariantEnumType<V> || UnitEnumType<V>
+struct DefaultCodec<V> {
+    using type = Enum<V>;
+};
+
+template <class C, class V>
+struct CodecChoice {
+    using type = C;
+};
+template <class V>
+struct CodecChoice<Deduce, V> {
+    using type = typename DefaultCodec<V>::type;
+};
+// The named codec, or the member type's default codec. A recursive type names its codec
+// (List<Record<Node>>), since its own schema is incomplete while its fields are declared.
+template <class C, class V>
+using CodecFor = typename CodecChoice<C, V>::type;
+
+// One field of a record: its JSON name, its member, its presence and its codec.
+template <class Owner, class Member, class Codec>
+struct Field {
+    using owner_type = Owner;
+    using member_type = Member;
+    using codec = Codec;
+    std::string_view key;
+    Member Owner::*member;
+    Presence presence = Presence::required;
+};
+
+template <class Codec = Deduce, class Owner, class Member>
+constexpr auto field(std::string_view key, Member Owner::*member, Presence presence = required) {
+    return Field<Owner, Member, CodecFor<Codec, Member>>{key, member, presence};
+}
+
+// Variant descriptors of an enumeration with content. `Alt` is the variant's own struct.
+enum class VariantShape : std::uint8_t { unit, newtype, record };
+
+template <class Alt>
+struct UnitVariant {
+    static constexpr VariantShape shape = VariantShape::unit;
+    using alternative = Alt;
+    std::string_view name;
+};
+template <class Alt, class Member, class Codec>
+struct NewtypeVariant {
+    static constexpr VariantShape shape = VariantShape::newtype;
+    using alternative = Alt;
+    using codec = Codec;
+    std::string_view name;
+    Member Alt::*member;
+};
+template <class Alt>
+struct RecordVariant {
+    static constexpr VariantShape shape = VariantShape::record;
+    using alternative = Alt;
+    std::string_view name;
+};
+
+template <class Alt>
+constexpr auto unit(std::string_view name) {
+    return UnitVariant<Alt>{name};
+}
+template <class Alt, class Codec = Deduce, class Member>
+constexpr auto newtype(std::string_view name, Member Alt::*member) {
+    return NewtypeVariant<Alt, Member, CodecFor<Codec, Member>>{name, member};
+}
+template <class Alt>
+constexpr auto struct_variant(std::string_view name) {
+    return RecordVariant<Alt>{name};
+}
+
+namespace detail {
+
+template <class T>
+constexpr std::size_t field_count =
+    std::tuple_size_v<std::remove_cvref_t<decltype(Schema<T>::fields)>>;
+
+template <class T>
+constexpr bool is_variant_body() {
+    if constexpr (requires { Schema<T>::variant_body; }) {
+        return Schema<T>::variant_body;
+    } else {
+        return false;
+    }
+}
+
+// "struct T" or "struct variant E::V".
+template <class T>
+std::string record_expecting() {
+    return std::string(is_variant_body<T>() ? "struct variant " : "struct ") +
+           std::string(Schema<T>::name);
+}
+
+template <class T>
+constexpr auto field_keys() {
+    return std::apply(
+        [](const auto&... f) { return std::array<std::string_view, sizeof...(f)>{f.key...}; },
+        Schema<T>::fields);
+}
+template <class T>
+constexpr auto field_presences() {
+    return std::apply(
+        [](const auto&... f) { return std::array<Presence, sizeof...(f)>{f.presence...}; },
+        Schema<T>::fields);
+}
+
+template <class T, std::size_t I>
+Status read_field(TextReader& r, T& out) {
+    constexpr const auto& f = std::get<I>(Schema<T>::fields);
+    using Codec = typename std::remove_cvref_t<decltype(f)>::codec;
+    return Codec::read(r, out.*(f.member));
+}
+
+template <class T>
+using FieldReader = Status (*)(TextReader&, T&);
+
+template <class T>
+constexpr auto field_readers() {
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array<FieldReader<T>, sizeof...(I)>{&read_field<T, I>...};
+    }
+    (std::make_index_sequence<field_count<T>>{});
+}
+
+// Index of the name equal to `key`, searching from `hint` round the table; -1 when none is.
+template <std::size_t N>
+int match_name(const std::array<std::string_view, N>& names, std::string_view key,
+               std::size_t hint = 0) {
+    for (std::size_t k = 0; k < N; ++k) {
+        const std::size_t i = (hint + k) % N;
+        if (names[i] == key) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string missing_field(std::string_view key);
+std::string duplicate_field(std::string_view key);
+std::string record_length_text(std::string expecting, std::size_t count);
+// "unknown variant `{name}`, expected {names}".
+std::string unknown_variant(std::string_view name, const std::string_view* names,
+                            std::size_t count);
+
+}  // namespace detail
+
+// The key of a record: the field's index, or -1 for a key the record does not know.
+template <RecordType T>
+int match_key(std::string_view key) {
+    static constexpr auto keys = detail::field_keys<T>();
+    return detail::match_name(keys, key);
+}
+
+template <class T>
+struct Record {
+    using Value = T;
+    static constexpr std::size_t count = detail::field_count<T>;
+    static_assert(count <= 64, "a record has at most 64 fields");
+    static constexpr auto keys = detail::field_keys<T>();
+    static constexpr auto presences = detail::field_presences<T>();
+    static constexpr auto readers = detail::field_readers<T>();
+
+    static Status read(TextReader& r, T& out) {
+        const int c = r.peek();
+        if (c != '{' && c != '[') return std::unexpected(r.refuse(detail::record_expecting<T>()));
+        out = T{};
+        if (c == '{')
+            return detail::read_bracketed(r, '{', {}, [&] { return read_object(r, out); });
+        return detail::read_bracketed(r, '[', {}, [&] { return read_array(r, out); });
+    }
+
+private:
+    static Status read_object(TextReader& r, T& out) {
+        std::uint64_t seen = 0;
+        std::size_t hint = 0;
+        for (bool first = true;; first = false) {
+            auto more = r.next_member(first);
+            if (!more) return std::unexpected(std::move(more.error()));
+            if (!*more) break;
+            auto key = r.string_token();
+            if (!key) return std::unexpected(std::move(key.error()));
+            const int index = detail::match_name(keys, *key, hint);
+            if (index < 0) {
+                if (auto s = r.colon(); !s) return s;
+                if (auto s = r.skip_value(); !s) return s;
+                continue;
+            }
+            const std::uint64_t bit = std::uint64_t{1} << index;
+            if (seen & bit)
+                return std::unexpected(TextReader::unpositioned(detail::duplicate_field(*key)));
+            seen |= bit;
+            hint = static_cast<std::size_t>(index) + 1;
+            if (auto s = r.colon(); !s) return s;
+            if (auto s = readers[static_cast<std::size_t>(index)](r, out); !s) return s;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (presences[i] == Presence::required && !(seen & (std::uint64_t{1} << i))) {
+                return std::unexpected(TextReader::unpositioned(detail::missing_field(keys[i])));
+            }
+        }
+        return {};
+    }
+
+    static Status read_array(TextReader& r, T& out) {
+        for (std::size_t i = 0; i < count; ++i) {
+            auto more = r.next_element(i == 0);
+            if (!more) return std::unexpected(std::move(more.error()));
+            if (!*more) return missing_elements(i);
+            if (auto s = readers[i](r, out); !s) return s;
+        }
+        return {};
+    }
+
+    // The array ended before field `from`: every later field keeps its default, unless one of
+    // them has none.
+    static Status missing_elements(std::size_t from) {
+        for (std::size_t i = from; i < count; ++i) {
+            if (presences[i] != Presence::defaulted) {
+                return std::unexpected(TextReader::unpositioned(detail::invalid_length(
+                    i, detail::record_length_text(detail::record_expecting<T>(), count))));
+            }
+        }
+        return {};
+    }
+};
+
+namespace detail {
+
+template <class E>
+constexpr auto variant_names() {
+    if constexpr (UnitEnumType<E>) {
+        return Schema<E>::names;
+    } else {
+        return std::apply(
+            [](const auto&... v) { return std::array<std::string_view, sizeof...(v)>{v.name...}; },
+            Schema<E>::variants);
+    }
+}
+
+template <class E, std::size_t I>
+Status read_variant(TextReader& r, E& out, bool object_form) {
+    if constexpr (UnitEnumType<E>) {
+        out = static_cast<E>(I);
+        if (!object_form) return {};
+        Null::Value unit_value;
+        return Null::read(r, unit_value);
+    } else {
+        constexpr const auto& v = std::get<I>(Schema<E>::variants);
+        using Variant = std::remove_cvref_t<decltype(v)>;
+        using Alt = typename Variant::alternative;
+        if constexpr (Variant::shape == VariantShape::unit) {
+            out.template emplace<I>();
+            if (!object_form) return {};
+            Null::Value unit_value;
+            return Null::read(r, unit_value);
+        } else {
+            if (!object_form) {
+                return std::unexpected(TextReader::unpositioned(
+                    Variant::shape == VariantShape::newtype
+                        ? "invalid type: unit variant, expected newtype variant"
+                        : "invalid type: unit variant, expected struct variant"));
+            }
+            Alt& alt = out.template emplace<I>();
+            if constexpr (Variant::shape == VariantShape::newtype) {
+                return Variant::codec::read(r, alt.*(v.member));
+            } else {
+                return Record<Alt>::read(r, alt);
+            }
+        }
+    }
+}
+
+template <class E>
+using VariantReader = Status (*)(TextReader&, E&, bool);
+
+template <class E>
+constexpr auto variant_readers() {
+    constexpr std::size_t n = variant_names<E>().size();
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array<VariantReader<E>, sizeof...(I)>{&read_variant<E, I>...};
+    }
+    (std::make_index_sequence<n>{});
+}
+
+}  // namespace detail
+
+// The variant name of an enumeration: the variant's index, or -1.
+template <class E>
+int match_name(std::string_view name) {
+    static constexpr auto names = detail::variant_names<E>();
+    return detail::match_name(names, name);
+}
+
+// An enumeration: a string naming a unit variant, or a one-member object {"Variant": content}.
+template <class E>
+struct Enum {
+    using Value = E;
+    static constexpr std::string_view expecting = "variant identifier";
+    static constexpr auto names = detail::variant_names<E>();
+    static constexpr auto readers = detail::variant_readers<E>();
+
+    static Status read(TextReader& r, E& out) {
+        const int c = r.peek();
+        if (c == '"') {
+            auto index = read_tag(r);
+            if (!index) return std::unexpected(std::move(index.error()));
+            return readers[*index](r, out, false);
+        }
+        if (c != '{') {
+            return std::unexpected(r.error_at_byte(
+                c == TextReader::end_of_text ? "EOF while parsing a value" : "expected value"));
+        }
+        if (auto entered = r.enter(); !entered) return entered;
+        r.take();
+        if (r.peek() != '"') return std::unexpected(r.refuse(expecting));
+        auto index = read_tag(r);
+        if (!index) return std::unexpected(std::move(index.error()));
+        if (auto s = r.colon(); !s) return s;
+        if (auto s = readers[*index](r, out, true); !s) return s;
+        r.leave();
+        const int close = r.peek();
+        if (close == '}') {
+            r.take();
+            return {};
+        }
+        return std::unexpected(r.error_at_cursor(
+            close == TextReader::end_of_text ? "EOF while parsing an object" : "expected value"));
+    }
+
+    // The variant name, a JSON string at the cursor, as its index.
+    static Result<std::size_t> read_tag(TextReader& r) {
+        auto name = r.string_token();
+        if (!name) return std::unexpected(std::move(name.error()));
+        const int index = detail::match_name(names, *name);
+        if (index < 0) {
+            return std::unexpected(
+                r.error_at_cursor(detail::unknown_variant(*name, names.data(), names.size())));
+        }
+        return static_cast<std::size_t>(index);
+    }
+};
+
+// Reads one value of any described type.
+template <class T>
+Status read_value(TextReader& r, T& out) {
+    return DefaultCodec<T>::type::read(r, out);
+}
+
+}  // namespace sorvel::json

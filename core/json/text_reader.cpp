@@ -1,0 +1,597 @@
+// The JSON text rules: strings, numbers, literals, skipping, refusing, separators and positions.
+#include "core/json/text_reader.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include "core/json/number_text.hpp"
+
+namespace sorvel::json {
+namespace {
+
+constexpr std::string_view eof_value = "EOF while parsing a value";
+constexpr std::string_view eof_string = "EOF while parsing a string";
+constexpr std::string_view eof_list = "EOF while parsing a list";
+constexpr std::string_view eof_object = "EOF while parsing an object";
+
+bool is_digit(int c) {
+    return c >= '0' && c <= '9';
+}
+
+int hex_value(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Index of the first byte at or after `i` that is not plain ASCII text of a string (a quote, a
+// backslash, a control byte or a byte of 0x80 and above). Eight bytes at a time.
+std::size_t skip_plain(const char* data, std::size_t i, std::size_t size) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    while (i + 8 <= size) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        const std::uint64_t quote = word ^ (ones * '"');
+        const std::uint64_t slash = word ^ (ones * '\\');
+        const std::uint64_t special =
+            ((quote - ones) & ~quote) | ((slash - ones) & ~slash) | (word - ones * 0x20) | word;
+        if ((special & highs) != 0) break;
+        i += 8;
+    }
+    while (i < size) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
+        ++i;
+    }
+    return i;
+}
+
+// Length of the well-formed UTF-8 sequence at `p` (lead byte 0x80 or above), or the negated length
+// of its maximal ill-formed prefix.
+int utf8_sequence(const unsigned char* p, std::size_t available) {
+    const unsigned lead = p[0];
+    int length = 0;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return -1;
+    }
+    for (int k = 1; k < length; ++k) {
+        if (static_cast<std::size_t>(k) >= available) return -k;
+        const unsigned byte = p[k];
+        const bool fits = k == 1 ? (byte >= low && byte <= high) : (byte >= 0x80 && byte <= 0xBF);
+        if (!fits) return -k;
+    }
+    return length;
+}
+
+void append_utf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Decimal exponent of the leading significant digit of a number whose digits are `integer` and
+// `fraction` and whose exponent is `exponent`; used to tell overflow from underflow.
+long long leading_exponent(std::string_view integer, std::string_view fraction,
+                           long long exponent) {
+    const std::size_t in_integer = integer.find_first_not_of('0');
+    if (in_integer != std::string_view::npos) {
+        return static_cast<long long>(integer.size() - in_integer) - 1 + exponent;
+    }
+    const std::size_t in_fraction = fraction.find_first_not_of('0');
+    return -static_cast<long long>(in_fraction) - 1 + exponent;
+}
+
+}  // namespace
+
+Error TextReader::error_at_byte(std::string_view message) const {
+    return Error{std::string(message), std::min(cursor_ + 1, text_.size()), true};
+}
+
+Error TextReader::error_at_cursor(std::string_view message) const {
+    return Error{std::string(message), cursor_, true};
+}
+
+Error TextReader::fix(Error error) const {
+    if (!error.positioned) {
+        error.offset = cursor_;
+        error.positioned = true;
+    }
+    return error;
+}
+
+Status TextReader::enter() {
+    if (--budget_ == 0) return std::unexpected(error_at_byte("recursion limit exceeded"));
+    return {};
+}
+
+Result<std::string_view> TextReader::string_token() {
+    ++cursor_;  // the opening quote
+    const std::size_t start = cursor_;
+    const char* data = text_.data();
+    const std::size_t size = text_.size();
+    std::size_t i = start;
+    for (;;) {
+        i = skip_plain(data, i, size);
+        if (i == size) {
+            cursor_ = size;
+            return std::unexpected(error_at_cursor(eof_string));
+        }
+        const auto c = static_cast<unsigned char>(data[i]);
+        if (c == '"') {
+            cursor_ = i + 1;
+            return text_.substr(start, i - start);
+        }
+        if (c == '\\') break;
+        if (c < 0x20) {
+            cursor_ = i + 1;
+            return std::unexpected(error_at_cursor(
+                "control character (\\u0000-\\u001F) found while parsing a string"));
+        }
+        const int length =
+            utf8_sequence(reinterpret_cast<const unsigned char*>(data + i), size - i);
+        if (length < 0) {
+            cursor_ = i + static_cast<std::size_t>(-length);
+            return std::unexpected(error_at_cursor("invalid UTF-8 in string"));
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    scratch_.assign(data + start, i - start);
+    cursor_ = i;
+    if (auto status = scan_string_rest(i, true); !status) return std::unexpected(status.error());
+    return std::string_view(scratch_);
+}
+
+// Reads the string from `start` (inside it) to its closing quote. With `decode`, appends the
+// decoded text to the scratch buffer and checks surrogate pairs; without, only checks the text.
+Status TextReader::scan_string_rest(std::size_t start, bool decode) {
+    const char* data = text_.data();
+    const std::size_t size = text_.size();
+    std::size_t i = start;
+    for (;;) {
+        const std::size_t plain_end = skip_plain(data, i, size);
+        if (decode) scratch_.append(data + i, plain_end - i);
+        i = plain_end;
+        if (i == size) {
+            cursor_ = size;
+            return std::unexpected(error_at_cursor(eof_string));
+        }
+        const auto c = static_cast<unsigned char>(data[i]);
+        if (c == '"') {
+            cursor_ = i + 1;
+            return {};
+        }
+        if (c == '\\') {
+            cursor_ = i + 1;
+            if (auto status = decode_escape(decode); !status) return status;
+            i = cursor_;
+            continue;
+        }
+        if (c < 0x20) {
+            cursor_ = i + 1;
+            return std::unexpected(error_at_cursor(
+                "control character (\\u0000-\\u001F) found while parsing a string"));
+        }
+        const int length =
+            utf8_sequence(reinterpret_cast<const unsigned char*>(data + i), size - i);
+        if (length < 0) {
+            cursor_ = i + static_cast<std::size_t>(-length);
+            return std::unexpected(error_at_cursor("invalid UTF-8 in string"));
+        }
+        if (decode) scratch_.append(data + i, static_cast<std::size_t>(length));
+        i += static_cast<std::size_t>(length);
+    }
+}
+
+Result<std::uint16_t> TextReader::hex_escape() {
+    if (text_.size() - cursor_ < 4) {
+        cursor_ = text_.size();
+        return std::unexpected(error_at_cursor(eof_string));
+    }
+    unsigned value = 0;
+    bool valid = true;
+    for (int k = 0; k < 4; ++k) {
+        const int digit = hex_value(static_cast<unsigned char>(text_[cursor_ + k]));
+        valid = valid && digit >= 0;
+        value = value * 16 + static_cast<unsigned>(std::max(digit, 0));
+    }
+    cursor_ += 4;
+    if (!valid) return std::unexpected(error_at_cursor("invalid escape"));
+    return static_cast<std::uint16_t>(value);
+}
+
+// The escape whose backslash was just taken. Without `decode`, a \u escape needs only its digits.
+Status TextReader::decode_escape(bool decode) {
+    if (cursor_ == text_.size()) return std::unexpected(error_at_cursor(eof_string));
+    const char c = text_[cursor_++];
+    char plain = 0;
+    switch (c) {
+        case '"':
+            plain = '"';
+            break;
+        case '\\':
+            plain = '\\';
+            break;
+        case '/':
+            plain = '/';
+            break;
+        case 'b':
+            plain = '\b';
+            break;
+        case 'f':
+            plain = '\f';
+            break;
+        case 'n':
+            plain = '\n';
+            break;
+        case 'r':
+            plain = '\r';
+            break;
+        case 't':
+            plain = '\t';
+            break;
+        case 'u':
+            break;
+        default:
+            return std::unexpected(error_at_cursor("invalid escape"));
+    }
+    if (c != 'u') {
+        if (decode) scratch_.push_back(plain);
+        return {};
+    }
+    auto first = hex_escape();
+    if (!first) return std::unexpected(first.error());
+    if (!decode) return {};
+    const std::uint16_t high = *first;
+    if (high >= 0xDC00 && high <= 0xDFFF) {
+        return std::unexpected(error_at_cursor("lone leading surrogate in hex escape"));
+    }
+    if (high < 0xD800 || high > 0xDBFF) {
+        append_utf8(scratch_, high);
+        return {};
+    }
+    for (const char expected : {'\\', 'u'}) {
+        if (cursor_ == text_.size()) return std::unexpected(error_at_cursor(eof_string));
+        if (text_[cursor_++] != expected) {
+            return std::unexpected(error_at_cursor("unexpected end of hex escape"));
+        }
+    }
+    auto second = hex_escape();
+    if (!second) return std::unexpected(second.error());
+    const std::uint16_t low = *second;
+    if (low < 0xDC00 || low > 0xDFFF) {
+        return std::unexpected(error_at_cursor("lone leading surrogate in hex escape"));
+    }
+    append_utf8(scratch_,
+                0x10000 + ((static_cast<std::uint32_t>(high) - 0xD800) << 10) + (low - 0xDC00));
+    return {};
+}
+
+// Takes the bytes of a number by the JSON syntax; `is_integer` says it has no fraction or exponent.
+Status TextReader::scan_number(bool& is_integer) {
+    const std::size_t size = text_.size();
+    auto at = [&](std::size_t i) { return i < size ? static_cast<unsigned char>(text_[i]) : -1; };
+    if (at(cursor_) == '-') ++cursor_;
+    const int first = at(cursor_);
+    if (first == end_of_text) return std::unexpected(error_at_cursor(eof_value));
+    ++cursor_;
+    if (first == '0') {
+        if (is_digit(at(cursor_))) return std::unexpected(error_at_byte("invalid number"));
+    } else if (is_digit(first)) {
+        while (is_digit(at(cursor_))) ++cursor_;
+    } else {
+        return std::unexpected(error_at_cursor("invalid number"));
+    }
+    is_integer = true;
+    if (at(cursor_) == '.') {
+        is_integer = false;
+        ++cursor_;
+        if (!is_digit(at(cursor_))) {
+            return std::unexpected(error_at_byte(cursor_ == size ? eof_value : "invalid number"));
+        }
+        while (is_digit(at(cursor_))) ++cursor_;
+    }
+    if (at(cursor_) == 'e' || at(cursor_) == 'E') {
+        is_integer = false;
+        ++cursor_;
+        if (at(cursor_) == '+' || at(cursor_) == '-') ++cursor_;
+        const int digit = at(cursor_);
+        if (digit == end_of_text) return std::unexpected(error_at_cursor(eof_value));
+        ++cursor_;
+        if (!is_digit(digit)) return std::unexpected(error_at_cursor("invalid number"));
+        while (is_digit(at(cursor_))) ++cursor_;
+    }
+    return {};
+}
+
+Result<Number> TextReader::number_token() {
+    const std::size_t start = cursor_;
+    bool is_integer = false;
+    if (auto status = scan_number(is_integer); !status) return std::unexpected(status.error());
+    const std::string_view token = text_.substr(start, cursor_ - start);
+    const bool negative = token.front() == '-';
+    Number number;
+    if (is_integer) {
+        const std::string_view digits = token.substr(negative ? 1 : 0);
+        std::uint64_t magnitude = 0;
+        const auto [end, errc] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+        (void)end;
+        if (errc == std::errc{}) {
+            constexpr std::uint64_t min_magnitude = std::uint64_t{1} << 63;
+            if (!negative) {
+                number.kind = NumberKind::unsigned_integer;
+                number.unsigned_value = magnitude;
+                return number;
+            }
+            if (magnitude >= 1 && magnitude <= min_magnitude) {
+                number.kind = NumberKind::signed_integer;
+                number.signed_value = static_cast<std::int64_t>(0 - magnitude);
+                return number;
+            }
+        }
+    }
+    number.kind = NumberKind::floating;
+    const auto [end, errc] =
+        std::from_chars(token.data(), token.data() + token.size(), number.float_value);
+    (void)end;
+    if (errc == std::errc::result_out_of_range) {
+        const std::string_view unsigned_token = token.substr(negative ? 1 : 0);
+        const std::size_t mark = unsigned_token.find_first_of("eE");
+        const std::string_view mantissa = unsigned_token.substr(0, mark);
+        long long exponent = 0;
+        if (mark != std::string_view::npos) {
+            std::string_view digits = unsigned_token.substr(mark + 1);
+            const bool exponent_negative = digits.front() == '-';
+            if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
+            for (const char d : digits)
+                exponent = std::min(exponent * 10 + (d - '0'), 1'000'000'000LL);
+            if (exponent_negative) exponent = -exponent;
+        }
+        const std::size_t point = mantissa.find('.');
+        const std::string_view integer = mantissa.substr(0, point);
+        const std::string_view fraction =
+            point == std::string_view::npos ? std::string_view{} : mantissa.substr(point + 1);
+        if (leading_exponent(integer, fraction, exponent) >= 0) {
+            return std::unexpected(error_at_cursor("number out of range"));
+        }
+        number.float_value = negative ? -0.0 : 0.0;
+    }
+    return number;
+}
+
+Status TextReader::literal_rest(std::string_view rest) {
+    for (const char expected : rest) {
+        if (cursor_ == text_.size()) return std::unexpected(error_at_cursor(eof_value));
+        if (text_[cursor_++] != expected) return std::unexpected(error_at_cursor("expected ident"));
+    }
+    return {};
+}
+
+Status TextReader::skip_value() {
+    std::string frames;  // the open containers, innermost last
+    for (;;) {
+        const int c = peek();
+        bool opened = false;
+        switch (c) {
+            case end_of_text:
+                return std::unexpected(error_at_byte(eof_value));
+            case 'n':
+                take();
+                if (auto s = literal_rest("ull"); !s) return s;
+                break;
+            case 't':
+                take();
+                if (auto s = literal_rest("rue"); !s) return s;
+                break;
+            case 'f':
+                take();
+                if (auto s = literal_rest("alse"); !s) return s;
+                break;
+            case '"':
+                take();
+                if (auto s = scan_string_rest(cursor_, false); !s) return s;
+                break;
+            case '[':
+            case '{':
+                take();
+                frames.push_back(static_cast<char>(c));
+                opened = true;
+                break;
+            default:
+                if (c == '-' || is_digit(c)) {
+                    bool is_integer = false;
+                    if (auto s = scan_number(is_integer); !s) return s;
+                    break;
+                }
+                return std::unexpected(error_at_byte("expected value"));
+        }
+        // After a value (or an opening bracket): close every container that ends here, then find
+        // where the next value starts.
+        bool accept_comma = !opened;
+        for (;;) {
+            if (frames.empty()) return {};
+            const char frame = frames.back();
+            const int next = peek();
+            if (next == end_of_text) {
+                return std::unexpected(error_at_byte(frame == '[' ? eof_list : eof_object));
+            }
+            if (accept_comma && next == ',') {
+                take();
+                break;
+            }
+            if ((frame == '[' && next == ']') || (frame == '{' && next == '}')) {
+                take();
+                frames.pop_back();
+                accept_comma = true;
+                continue;
+            }
+            if (accept_comma) {
+                return std::unexpected(
+                    error_at_byte(frame == '[' ? "expected `,` or `]`" : "expected `,` or `}`"));
+            }
+            break;
+        }
+        if (frames.back() == '{') {
+            const int quote = peek();
+            if (quote == end_of_text) return std::unexpected(error_at_byte(eof_object));
+            if (quote != '"') return std::unexpected(error_at_byte("key must be a string"));
+            take();
+            if (auto s = scan_string_rest(cursor_, false); !s) return s;
+            if (auto s = colon(); !s) return s;
+        }
+    }
+}
+
+Error TextReader::refuse(std::string_view expecting) {
+    const int c = peek();
+    std::string found;
+    switch (c) {
+        case end_of_text:
+            return error_at_byte(eof_value);
+        case 'n':
+            take();
+            if (auto s = literal_rest("ull"); !s) return s.error();
+            found = "null";
+            break;
+        case 't':
+            take();
+            if (auto s = literal_rest("rue"); !s) return s.error();
+            found = "boolean `true`";
+            break;
+        case 'f':
+            take();
+            if (auto s = literal_rest("alse"); !s) return s.error();
+            found = "boolean `false`";
+            break;
+        case '"': {
+            auto text = string_token();
+            if (!text) return text.error();
+            found = "string " + quoted_literal(*text);
+            break;
+        }
+        case '[':
+            found = "sequence";
+            break;
+        case '{':
+            found = "map";
+            break;
+        default: {
+            if (c != '-' && !is_digit(c)) return error_at_byte("expected value");
+            auto number = number_token();
+            if (!number) return number.error();
+            found = number->kind == NumberKind::floating ? found_float(number->float_value)
+                                                         : found_integer(*number);
+        }
+    }
+    return error_at_cursor(invalid_type(found, expecting));
+}
+
+Status TextReader::close_array() {
+    const int c = peek();
+    if (c == ']') {
+        take();
+        return {};
+    }
+    if (c == ',') {
+        take();
+        return std::unexpected(
+            error_at_byte(peek() == ']' ? "trailing comma" : "trailing characters"));
+    }
+    return std::unexpected(error_at_byte(c == end_of_text ? eof_list : "trailing characters"));
+}
+
+Status TextReader::close_object() {
+    const int c = peek();
+    if (c == '}') {
+        take();
+        return {};
+    }
+    if (c == ',') return std::unexpected(error_at_byte("trailing comma"));
+    return std::unexpected(error_at_byte(c == end_of_text ? eof_object : "trailing characters"));
+}
+
+Result<bool> TextReader::next_member(bool first) {
+    int c = peek();
+    if (c == '}') return false;
+    if (c == end_of_text) return std::unexpected(error_at_byte(eof_object));
+    if (!first) {
+        if (c != ',') return std::unexpected(error_at_byte("expected `,` or `}`"));
+        take();
+        c = peek();
+        if (c == '}') return std::unexpected(error_at_byte("trailing comma"));
+        if (c == end_of_text) return std::unexpected(error_at_byte(eof_value));
+    }
+    if (c != '"') return std::unexpected(error_at_byte("key must be a string"));
+    return true;
+}
+
+Result<bool> TextReader::next_element(bool first) {
+    const int c = peek();
+    if (c == end_of_text) return std::unexpected(error_at_byte(eof_list));
+    if (c == ']') return false;
+    if (first) return true;
+    if (c != ',') return std::unexpected(error_at_byte("expected `,` or `]`"));
+    take();
+    const int next = peek();
+    if (next == ']') return std::unexpected(error_at_byte("trailing comma"));
+    if (next == end_of_text) return std::unexpected(error_at_byte(eof_value));
+    return true;
+}
+
+Status TextReader::colon() {
+    const int c = peek();
+    if (c == ':') {
+        take();
+        return {};
+    }
+    return std::unexpected(error_at_byte(c == end_of_text ? eof_object : "expected `:`"));
+}
+
+std::string invalid_type(std::string_view found, std::string_view expecting) {
+    std::string text = "invalid type: ";
+    text += found;
+    text += ", expected ";
+    text += expecting;
+    return text;
+}
+
+std::string found_integer(const Number& number) {
+    const std::string digits = number.kind == NumberKind::signed_integer
+                                   ? std::to_string(number.signed_value)
+                                   : std::to_string(number.unsigned_value);
+    return "integer `" + digits + "`";
+}
+
+std::string found_float(double value) {
+    return "floating point `" + message_float_text(value) + "`";
+}
+
+}  // namespace sorvel::json

@@ -1,0 +1,110 @@
+// The JSON text rules under every reader: whitespace, strings, numbers, literals, skipping
+// unknown values, refusing a value of the wrong kind, and where each error is positioned.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/json/error.hpp"
+
+namespace sorvel::json {
+
+enum class NumberKind : std::uint8_t { unsigned_integer, signed_integer, floating };
+
+// A number token, classified: unsigned (no sign, fraction or exponent, fits 64 bits), signed
+// (minus sign, magnitude 1 to 2^63), or a 64-bit float (everything else, -0 included).
+struct Number {
+    NumberKind kind = NumberKind::unsigned_integer;
+    std::uint64_t unsigned_value = 0;
+    std::int64_t signed_value = 0;
+    double float_value = 0;
+};
+
+// Reading state of one document: the text, the cursor and the nesting budget.
+// Every method that reads a value first skips whitespace; each leaves the cursor right after what
+// it took. Errors carry their position as the text rules say (at the byte or at the cursor).
+class TextReader {
+public:
+    static constexpr int end_of_text = -1;
+    static constexpr int nesting_budget = 128;
+
+    explicit TextReader(std::string_view text) : text_(text) {}
+
+    std::string_view text() const { return text_; }
+    std::size_t cursor() const { return cursor_; }
+
+    // Skips whitespace and returns the next byte without taking it, or end_of_text.
+    int peek() {
+        while (cursor_ < text_.size()) {
+            const char c = text_[cursor_];
+            if (c != ' ' && c != '\n' && c != '\t' && c != '\r')
+                return static_cast<unsigned char>(c);
+            ++cursor_;
+        }
+        return end_of_text;
+    }
+    void take() { ++cursor_; }
+
+    // Errors "at the byte" (the byte being looked at, or the end of the text) and "at the cursor".
+    Error error_at_byte(std::string_view message) const;
+    Error error_at_cursor(std::string_view message) const;
+    static Error unpositioned(std::string message) { return Error{std::move(message), 0, false}; }
+    // Gives an unpositioned error the current cursor; positioned errors pass unchanged.
+    Error fix(Error error) const;
+
+    // Takes one from the nesting budget before a reader opens a bracket of its own; the bracket is
+    // the next byte. Gives "recursion limit exceeded" at the bracket when the budget runs out.
+    Status enter();
+    void leave() { ++budget_; }
+
+    // The string token whose opening quote is the next byte. The view points into the text when the
+    // string has no escapes and into the reader's scratch buffer otherwise; it stays valid until
+    // the next string is read.
+    Result<std::string_view> string_token();
+    // The number token whose first byte (`-` or a digit) is the next byte.
+    Result<Number> number_token();
+    // Takes the rest of a literal whose first byte was just taken ("rue", "alse", "ull").
+    Status literal_rest(std::string_view rest);
+    // Skips one well-formed value of any nesting depth, using no nesting budget.
+    Status skip_value();
+    // Refuses the value at the cursor: "invalid type: {found}, expected {expecting}", reading the
+    // value's first token; a `[` or `{` is only looked at. Gives the token's own error if
+    // malformed.
+    Error refuse(std::string_view expecting);
+
+    // The closing steps of the containers. Each skips whitespace and takes the closing bracket when
+    // it is next (the array step takes a `,` and the whitespace after it when that is next).
+    Status close_array();
+    Status close_object();
+    // After the `{` of an object form and after each member: whether another member follows (the
+    // cursor is then on the key's opening quote), or the object's `}` is next (not taken).
+    Result<bool> next_member(bool first);
+    // After the `[` of an array and after each element: whether another element follows.
+    Result<bool> next_element(bool first);
+    // The `:` after a key.
+    Status colon();
+
+private:
+    Status scan_string_rest(std::size_t start, bool decode);
+    Status decode_escape(bool decode);
+    Result<std::uint16_t> hex_escape();
+    Status scan_number(bool& is_integer);
+
+    std::string_view text_;
+    std::size_t cursor_ = 0;
+    int budget_ = nesting_budget;
+    std::string scratch_;
+};
+
+// "invalid type: " + found + ", expected " + expecting.
+std::string invalid_type(std::string_view found, std::string_view expecting);
+// The {found} text of an integer: "integer `-3`".
+std::string found_integer(const Number& number);
+// The {found} text of a float: "floating point `1.5`".
+std::string found_float(double value);
+// A string as a quoted literal: quotes and backslashes escaped, controls as \t \r \n \0 or \u{..}.
+std::string quoted_literal(std::string_view text);
+
+}  // namespace sorvel::json
