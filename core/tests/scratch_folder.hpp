@@ -15,6 +15,25 @@
 
 namespace sorvel::test {
 
+// Test paths are UTF-8 text, as at the platform interface; on Windows std::filesystem would read
+// and write narrow text in the ANSI code page instead.
+inline std::filesystem::path utf8_path(std::string_view text) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+#else
+    return std::filesystem::path(text);
+#endif
+}
+// The text of `path`; with `generic`, with `/` separators.
+inline std::string utf8_text(const std::filesystem::path& path, bool generic = false) {
+#ifdef _WIN32
+    const std::u8string text = generic ? path.generic_u8string() : path.u8string();
+    return std::string(text.begin(), text.end());
+#else
+    return generic ? path.generic_string() : path.string();
+#endif
+}
+
 class ScratchFolder {
 public:
     ScratchFolder() {
@@ -35,28 +54,37 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    // The path of `relative` (`/`-separated) inside the folder; the folder itself for "".
+    // The path of `relative` (`/`-separated, any bytes) inside the folder; the folder itself
+    // for "".
     std::string path(std::string_view relative = {}) const {
-        return relative.empty() ? root_.string() : (root_ / relative).make_preferred().string();
+        std::string result = utf8_text(root_);
+        if (relative.empty()) return result;
+        result.push_back(std::filesystem::path::preferred_separator);
+        for (const char c : relative) {
+            result.push_back(
+                c == '/' ? static_cast<char>(std::filesystem::path::preferred_separator) : c);
+        }
+        return result;
     }
 
     // Writes a file, creating the folders above it.
     void write(std::string_view relative, std::string_view bytes) const {
-        const std::filesystem::path file = root_ / relative;
+        const std::filesystem::path file = root_ / utf8_path(relative);
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;
     }
     void make_folder(std::string_view relative) const {
-        std::filesystem::create_directories(root_ / relative);
+        std::filesystem::create_directories(root_ / utf8_path(relative));
     }
     std::string read(std::string_view relative) const {
-        std::ifstream in(root_ / relative, std::ios::binary);
+        std::ifstream in(root_ / utf8_path(relative), std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
         return bytes.str();
     }
     bool exists(std::string_view relative) const {
-        return std::filesystem::exists(std::filesystem::symlink_status(root_ / relative));
+        return std::filesystem::exists(
+            std::filesystem::symlink_status(root_ / utf8_path(relative)));
     }
 
     // Every entry below the folder as a relative path, folders ending in "/", links in "@"; with
@@ -65,7 +93,7 @@ public:
         std::set<std::string> entries;
         for (auto it = std::filesystem::recursive_directory_iterator(root_);
              it != std::filesystem::recursive_directory_iterator(); ++it) {
-            const std::string name = it->path().lexically_relative(root_).generic_string();
+            const std::string name = utf8_text(it->path().lexically_relative(root_), true);
             if (it->is_symlink()) {
                 entries.insert(name + "@" + std::filesystem::read_symlink(it->path()).string());
             } else if (it->is_directory()) {
@@ -81,8 +109,8 @@ public:
     std::set<std::string> names_beginning(std::string_view prefix,
                                           std::string_view relative = {}) const {
         std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(root_ / relative)) {
-            const std::string name = entry.path().filename().string();
+        for (const auto& entry : std::filesystem::directory_iterator(root_ / utf8_path(relative))) {
+            const std::string name = utf8_text(entry.path().filename());
             if (name.starts_with(prefix)) names.insert(name);
         }
         return names;
