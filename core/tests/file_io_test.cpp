@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <random>
 
 #include "core/storage/file_io.hpp"
+#include "core/tests/platform_expect.hpp"
 #include "core/tests/scratch_folder.hpp"
 
 namespace sorvel::test {
@@ -47,12 +49,17 @@ TEST(ReadFileLimited, FailuresNameThePath) {
     scratch.make_folder("folder");
     const std::string folder = scratch.path("folder");
     const std::string missing = scratch.path("missing.json");
-    EXPECT_EQ(read_error(folder, 4096), folder + ": Is a directory (os error 21)");
-    EXPECT_EQ(read_error(missing, 4096), missing + ": No such file or directory (os error 2)");
+    // Windows refuses to open a folder as a file: ERROR_ACCESS_DENIED.
+    EXPECT_EQ(read_error(folder, 4096),
+              folder + ": " + system_text("Is a directory (os error 21)", 5));
+    const std::string not_found = system_text("No such file or directory (os error 2)", 2);
+    EXPECT_EQ(read_error(missing, 4096), missing + ": " + not_found);
     // A name that is not UTF-8 is shown with U+FFFD in its place.
     EXPECT_EQ(read_error(scratch.path("bad\xFFname"), 10),
-              scratch.path("bad\xEF\xBF\xBDname") + ": No such file or directory (os error 2)");
+              scratch.path("bad\xEF\xBF\xBDname") + ": " + not_found);
 }
+
+#ifndef _WIN32
 
 // A device reports size 0 and never ends: the read stops one byte past the limit.
 TEST(ReadFileLimited, EndlessDeviceIsRefusedAtTheLimit) {
@@ -72,6 +79,7 @@ TEST(ReadFileLimited, PipeLargerThanTheLimitIsRefused) {
     EXPECT_EQ(read_error(fifo, 1000), fifo + " exceeds the 1000-byte limit");
     ::close(writer);
 }
+#endif
 
 TEST(WriteFileAtomically, CreatesMissingFoldersWithoutBackup) {
     ScratchFolder scratch;
@@ -106,15 +114,17 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
         std::string_view name;
         std::string_view destination;
         bool keep_backup;
-        std::string_view message;
+        std::string message;
     };
     const Case cases[] = {
-        {"parent is a file", "file.json/inner.json", true, "File exists (os error 17)"},
-        {"destination is a folder, backup", "folder", true, "Is a directory (os error 21)"},
+        {"parent is a file", "file.json/inner.json", true,
+         system_text("File exists (os error 17)", 183)},
+        {"destination is a folder, backup", "folder", true,
+         system_text("Is a directory (os error 21)", 5)},
         {"destination is a folder", "folder", false,
-         "failed to persist temporary file: Is a directory (os error 21)"},
+         "failed to persist temporary file: " + system_text("Is a directory (os error 21)", 5)},
         {"backup name is a folder", "blocked.json", true,
-         "failed to persist temporary file: Is a directory (os error 21)"},
+         "failed to persist temporary file: " + system_text("Is a directory (os error 21)", 5)},
     };
     for (const auto& c : cases) {
         ScratchFolder scratch;
@@ -129,6 +139,7 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
     }
 }
 
+#ifndef _WIN32
 // Root may write into any folder and read any file, so these run only as another user.
 TEST(WriteFileAtomically, PermissionFailuresChangeNothing) {
     if (running_as_root()) GTEST_SKIP() << "permissions do not bind root";
@@ -199,6 +210,7 @@ TEST(WriteFileAtomically, SurvivesAWriterKilledAtAnyMoment) {
     EXPECT_TRUE(saw_a && saw_b);
 }
 
+#endif
+
 }  // namespace
 }  // namespace sorvel::test
-#endif
