@@ -2,16 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "core/model/styles.hpp"
-#include "core/tests/document_checks.hpp"
+#include "core/tests/reading_cases.hpp"
 
 namespace sorvel::model {
 namespace {
 
 using json::parse_document;
-using test::error_of;
-using test::ErrorCase;
+using test::RefusedCase;
 
-TEST(ReaderStyles, EmptyFormsGiveEachTypesOwnDefaults) {
+TEST(ModelStyles, EmptyFormsGiveEachTypesOwnDefaults) {
     for (std::string_view text : {"{}", "[]", " [ ] "}) {
         EXPECT_EQ(parse_document<ReaderStyle>(text), ReaderStyle{}) << text;
         EXPECT_EQ(parse_document<HistoryStyle>(text), HistoryStyle{}) << text;
@@ -38,7 +37,7 @@ TEST(ReaderStyles, EmptyFormsGiveEachTypesOwnDefaults) {
     EXPECT_EQ(SaveSlotStyle{}, slots);
 }
 
-TEST(ReaderStyles, ReaderStyleReadsBothForms) {
+TEST(ModelStyles, ReaderStyleReadsBothForms) {
     ReaderStyle sized;
     sized.size = 30.0F;
     EXPECT_EQ(parse_document<ReaderStyle>(R"({"size": 30})"), sized);
@@ -61,7 +60,7 @@ TEST(ReaderStyles, ReaderStyleReadsBothForms) {
               ReaderStyle{});
 }
 
-TEST(ReaderStyles, HistoryStyleReadsItsAppearanceAsAWholeRecord) {
+TEST(ModelStyles, HistoryStyleReadsItsAppearanceAsAWholeRecord) {
     HistoryStyle rounded;
     rounded.appearance.radius = 4;
     EXPECT_EQ(parse_document<HistoryStyle>(R"({"appearance": {"radius": 4}})"), rounded);
@@ -77,7 +76,7 @@ TEST(ReaderStyles, HistoryStyleReadsItsAppearanceAsAWholeRecord) {
     EXPECT_EQ(parse_document<HistoryStyle>(R"([[], [1,2,3,4], 5, false, false, 0])"), full);
 }
 
-TEST(ReaderStyles, SaveSlotStyleReadsBothForms) {
+TEST(ModelStyles, SaveSlotStyleReadsBothForms) {
     const SaveSlotStyle full{
         false,        4, 1,      8.0F,   18.0F,       {1, 1, 1, 1}, {2, 2, 2, 2},
         {3, 3, 3, 3}, 0, "mono", "slot", "slot-hover"};
@@ -99,8 +98,8 @@ TEST(ReaderStyles, SaveSlotStyleReadsBothForms) {
     EXPECT_EQ(parse_document<SaveSlotStyle>(R"({"sprite":"s","hover_sprite":null})"), unsprited);
 }
 
-TEST(ReaderStyles, Errors) {
-    const ErrorCase reader[] = {
+TEST(ModelStyles, Errors) {
+    const RefusedCase reader[] = {
         {"null", "invalid type: null, expected struct ReaderStyle at line 1 column 4"},
         {R"("x")", "invalid type: string \"x\", expected struct ReaderStyle at line 1 column 3"},
         {"[30,[1,2,3,4],[1,2,3,4],[1,2,3,4],8,null,7]", "trailing characters at line 1 column 42"},
@@ -123,9 +122,9 @@ TEST(ReaderStyles, Errors) {
          "invalid value: integer `300`, expected u8 at line 1 column 18"},
         {R"({"font":7})", "invalid type: integer `7`, expected a string at line 1 column 9"},
     };
-    for (const auto& c : reader) EXPECT_EQ(error_of<ReaderStyle>(c.text), c.error) << c.text;
+    test::expect_refused<ReaderStyle>(reader);
 
-    const ErrorCase history[] = {
+    const RefusedCase history[] = {
         {"5", "invalid type: integer `5`, expected struct HistoryStyle at line 1 column 1"},
         {R"({"show_names":true,"show_names":true})",
          "duplicate field `show_names` at line 1 column 31"},
@@ -141,9 +140,9 @@ TEST(ReaderStyles, Errors) {
          "invalid value: integer `300`, expected u8 at line 2 column 30"},
         {"[{},[1,2,3,4],1,true,true,1,2]", "trailing characters at line 1 column 29"},
     };
-    for (const auto& c : history) EXPECT_EQ(error_of<HistoryStyle>(c.text), c.error) << c.text;
+    test::expect_refused<HistoryStyle>(history);
 
-    const ErrorCase slots[] = {
+    const RefusedCase slots[] = {
         {"true", "invalid type: boolean `true`, expected struct SaveSlotStyle at line 1 column 4"},
         {R"({"columns":1.5})",
          "invalid type: floating point `1.5`, expected u32 at line 1 column 14"},
@@ -154,7 +153,7 @@ TEST(ReaderStyles, Errors) {
         {R"([true,3,2,20,22,[1,2,3,4],[1,2,3,4],[1,2,3,4],10,null,null,null,null])",
          "trailing characters at line 1 column 65"},
     };
-    for (const auto& c : slots) EXPECT_EQ(error_of<SaveSlotStyle>(c.text), c.error) << c.text;
+    test::expect_refused<SaveSlotStyle>(slots);
 }
 
 }  // namespace
