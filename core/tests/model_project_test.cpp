@@ -203,6 +203,28 @@ TEST(ModelProject, FullManifestReadsIntoTheRightValues) {
     EXPECT_TRUE(start.components.empty());
 }
 
+// Errors deep inside a screen of the manifest point at their own line and column.
+TEST(ModelProject, PositionsErrorsInsideScreens) {
+    const std::pair<std::string_view, std::string_view> edits[] = {
+        {R"("columns": 4)", R"("columns": -4)"},
+        {R"("action": {"Jump": "platform"})", R"("action": {"Jump": 5})"},
+        {R"("text_size": 28,)", R"("text_size": 28)"},
+    };
+    const std::string_view errors[] = {
+        "invalid value: integer `-4`, expected u32 at line 34 column 50",
+        "invalid type: integer `5`, expected a string at line 40 column 68",
+        "expected `,` or `}` at line 40 column 11",
+    };
+    for (std::size_t i = 0; i < std::size(edits); ++i) {
+        std::string text(full_manifest);
+        const auto at = text.find(edits[i].first);
+        ASSERT_NE(at, std::string::npos) << edits[i].first;
+        text.replace(at, edits[i].first.size(), edits[i].second);
+        auto result = parse_project_json(text);
+        EXPECT_EQ(result ? std::string("(accepted)") : result.error(), errors[i]);
+    }
+}
+
 // The required members of a manifest, on one line, for the error cases below.
 constexpr std::string_view required_members =
     R"("format_version":1,"id":"p","title":"T","story":"s","entry":"e","characters":[],)"
