@@ -332,6 +332,32 @@ TEST(JsonText, StringErrors) {
     expect_errors<One>(cases);
 }
 
+TEST(JsonText, StringErrorsWhereverAStringIsRead) {
+    const ErrorCase cases[] = {
+        // A record's key.
+        {R"({"ab)", "EOF while parsing a string at line 1 column 4"},
+        {R"({"a\qb":1})", "invalid escape at line 1 column 5"},
+        {"{\"a\tb\":1}",
+         "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 4"},
+        // A map's key.
+        {R"({"map":{"ab)", "EOF while parsing a string at line 1 column 11"},
+        {R"({"map":{"a\q":1}})", "invalid escape at line 1 column 12"},
+        // A variant name in both forms.
+        {R"({"shape":"Ell)", "EOF while parsing a string at line 1 column 13"},
+        {R"({"shape":"\q"})", "invalid escape at line 1 column 12"},
+        {R"({"shape":{"Ell)", "EOF while parsing a string at line 1 column 14"},
+        {R"({"shape":{"\uDC00":null}})",
+         "lone leading surrogate in hex escape at line 1 column 17"},
+        // A list element, a refused string, a skipped key.
+        {R"({"list":["a\q"]})", "invalid escape at line 1 column 13"},
+        {R"({"u8":"ab)", "EOF while parsing a string at line 1 column 9"},
+        {R"({"u8":"\uD800"})", "unexpected end of hex escape at line 1 column 14"},
+        {R"({"x":{"ab)", "EOF while parsing a string at line 1 column 9"},
+        {R"({"x":{"a\q":1}})", "invalid escape at line 1 column 10"},
+    };
+    expect_errors<Kinds>(cases);
+}
+
 TEST(JsonText, InvalidUtf8InStrings) {
     struct Bytes {
         std::string_view bytes;  // inside the string of One::only, which starts at offset 9
