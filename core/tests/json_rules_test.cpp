@@ -137,6 +137,13 @@ TEST(JsonRules, ObjectFormPresence) {
         {R"({"c":"x"})", "missing field `d` at line 1 column 9"},
     };
     expect_errors<Tail>(tails);
+    // Each record of a list starts from its defaults.
+    EXPECT_EQ(
+        read_ok<Bag>(R"({"samples":[{"id":"a","count":1,"label":"l"},{"id":"b"},["c",null]]})")
+            .samples,
+        (std::vector<Sample>{{"a", "l", 1, std::nullopt},
+                             {"b", std::nullopt, 7, std::nullopt},
+                             {"c", std::nullopt, 7, std::nullopt}}));
     EXPECT_EQ(error_of<Bag>(R"({"samples":[{"id":"a"},{}]})"),
               "missing field `id` at line 1 column 25");
 }
@@ -164,6 +171,11 @@ TEST(JsonRules, EnumerationsInBothForms) {
         {R"({"action":{"Move":{"target":null,"x":[1],"steps":3}}})", action::Move{3, std::nullopt}},
     };
     for (const ActionCase& c : actions) EXPECT_EQ(read_ok<Kinds>(c.text).action, c.value) << c.text;
+    EXPECT_EQ(
+        read_ok<Bag>(R"({"by_name":{"b":{"Jump":"x"},"a":"Stop","c":{"Move":[4,null]}}})").by_name,
+        (std::map<std::string, Action>{{"a", action::Stop{}},
+                                       {"b", action::Jump{"x"}},
+                                       {"c", action::Move{4, std::nullopt}}}));
     EXPECT_EQ(read_ok<Bag>(R"({"solo":"Only","duo":"Add","shape":null})"),
               (Bag{{}, {}, {}, std::nullopt, Solo::Only, Duo::Add}));
 }
