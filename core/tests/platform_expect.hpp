@@ -45,22 +45,32 @@ inline std::string canonical_form(std::string_view absolute) {
     return on_windows ? "\\\\?\\" + std::string(absolute) : std::string(absolute);
 }
 
-// Makes `link` a link to the folder `target`; false when this system cannot (Windows without the
-// right to make links, or wine, which does not keep them).
-inline bool make_folder_link(const std::string& target, const std::string& link) {
+// Makes `link` a link to the file or folder `target`; false when this system cannot (Windows
+// without the right to make links, or wine, which does not keep them).
+inline bool make_link(const std::string& target, const std::string& link, bool folder) {
 #ifdef _WIN32
     const std::wstring name = platform::windows::wide(link);
     ::CreateSymbolicLinkW(
         name.c_str(), platform::windows::wide(target).c_str(),
-        SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+        (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 #else
     std::error_code error;
-    std::filesystem::create_directory_symlink(target, link, error);
+    if (folder) {
+        std::filesystem::create_directory_symlink(target, link, error);
+    } else {
+        std::filesystem::create_symlink(target, link, error);
+    }
     return !error;
 #endif
+}
+inline bool make_folder_link(const std::string& target, const std::string& link) {
+    return make_link(target, link, true);
+}
+inline bool make_file_link(const std::string& target, const std::string& link) {
+    return make_link(target, link, false);
 }
 
 }  // namespace sorvel::test
