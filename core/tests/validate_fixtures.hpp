@@ -143,6 +143,13 @@ inline model::UiNode legacy_node(std::string id, model::UiKind kind) {
     return node;
 }
 
+// A Video component without asset whose end does `on_end`, when set.
+inline model::UiComponent video(std::optional<model::UiAction> on_end = std::nullopt) {
+    model::ui_component::Video v;
+    v.on_end = std::move(on_end);
+    return v;
+}
+
 inline model::GameScreen screen(std::string id, std::vector<model::UiNode> nodes = {}) {
     model::GameScreen s;
     s.name = "S:" + id;
