@@ -348,3 +348,99 @@ TEST(ValidateProject, MessagesFollowTheOrderOfTheChecks) {
 
 }  // namespace
 }  // namespace sorvel::test
+
+namespace sorvel::test {
+namespace {
+
+namespace c = model::ui_component;
+
+// A large project with something of every kind, all valid: the validator must list nothing.
+model::Project large_valid_project() {
+    model::Project p = minimal_project();
+    for (int a = 0; a < 16; ++a) {
+        p.assets.push_back(asset("image-" + std::to_string(a), AssetKind::image));
+        p.sprites.push_back(sprite("sprite-" + std::to_string(a), "image-" + std::to_string(a)));
+    }
+    p.assets.push_back(asset("serif", AssetKind::font));
+    p.assets.push_back(asset("film", AssetKind::video));
+    p.typography.font = "serif";
+    p.clips.push_back(model::VideoClip{.asset = "film",
+                                       .frames = "frames/film",
+                                       .fps = 24,
+                                       .frame_count = 240,
+                                       .width = 640,
+                                       .height = 360,
+                                       .audio = std::nullopt});
+    for (int v = 0; v < 256; ++v) {
+        const std::string name = "value-" + std::to_string(v);
+        if (v % 2 == 0)
+            p.values[name] = Bool{true};
+        else
+            p.values[name] = Text{"text " + std::to_string(v)};
+    }
+    for (int i = 0; i < 64; ++i) {
+        p.gameplay.items.push_back(item("item-" + std::to_string(i), "Item"));
+        p.gameplay.quests.push_back(quest("quest-" + std::to_string(i), "Quest"));
+    }
+    p.motion.clips = {clip("fade")};
+    p.motion.transitions.push_back(model::TransitionPreset{.id = "cross",
+                                                           .name = "Cross",
+                                                           .incoming = "fade",
+                                                           .outgoing = "fade",
+                                                           .mask = {},
+                                                           .background = {}});
+    p.motion.default_transition = "cross";
+    for (int s = 0; s < 8; ++s) {
+        p.scenes.push_back(scene("scene-" + std::to_string(s),
+                                 {object("object-" + std::to_string(s), {0.1f, 0.1f, 0.2f, 0.3f},
+                                         "image-" + std::to_string(s))}));
+        p.motion.overrides["scene:scene-" + std::to_string(s)] = "cross";
+        p.motion.scene_objects["scene-" + std::to_string(s) + "/object-" + std::to_string(s)] = {
+            {.clip = "fade"}};
+    }
+    p.characters.push_back(character("hero", "{value-1} the brave", "screen-0"));
+    p.world.locations.push_back(location("town", {activity("train", {{"hp", 1}}, {{"hp", 2}})}));
+    for (int s = 0; s < 200; ++s) {
+        model::GameScreen sc = screen("screen-" + std::to_string(s));
+        sc.canvas = model::CanvasSettings{{1920, 1080}, 0.5f};
+        for (int n = 0; n < 40; ++n) {
+            const std::string id = "node-" + std::to_string(s * 1000 + n);
+            model::UiNode node = entity_node(id);
+            if (n > 0) node.parent = "node-" + std::to_string(s * 1000);
+            if (n % 4 == 1) {
+                node.components.push_back(
+                    c::Control{model::ui_kind::Button{"Go", model::ui_action::Open{"screen-0"}}});
+                node.effects = {model::stat_effect::Add{"courage", 1}};
+                node.requires_ = {model::Condition{"courage", ">=", 1}};
+                node.components.push_back(c::ValueEffects{{{"value-0", Bool{false}}}});
+            }
+            node.visible_when = {model::Condition{"courage", "<", 9}};
+            c::Text text;
+            text.text = "Hello {value-1}, {speaker_name}: screen " + std::to_string(s);
+            text.size = 18;
+            text.font = "serif";
+            node.components.push_back(text);
+            c::Image picture;
+            picture.asset = "image-" + std::to_string(n % 16);
+            picture.sprite = "sprite-" + std::to_string(n % 16);
+            node.components.push_back(picture);
+            c::Layout layout;
+            layout.columns = 2;
+            node.components.push_back(layout);
+            node.components.push_back(c::Group{.opacity = 0.875f});
+            node.components.push_back(c::Animator{{.clip = "fade"}});
+            sc.nodes.push_back(std::move(node));
+        }
+        p.screens.push_back(std::move(sc));
+    }
+    p.main_menu = "screen-0";
+    p.history_screen = "screen-1";
+    return p;
+}
+
+TEST(ValidateProject, LargeValidProjectHasNoMessages) {
+    EXPECT_EQ(validate::validate_project(large_valid_project()), Messages{});
+}
+
+}  // namespace
+}  // namespace sorvel::test
