@@ -65,6 +65,9 @@ TEST(ModelScreens, ReadsNodes) {
                            "position": [10, -20], "size": [200, 100], "scale": [1, 1],
                            "rotation": 45}})",
          with_transform},
+        {R"(["title", "Title", [0.1, 0.2, 0.5, 0.25], [255, 255, 255, 255], 32, "Entity",
+             [], [], [], null, [[0, 0], [1, 1], [0.5, 0.5], [10, -20], [200, 100], [1, 1], 45]])",
+         with_transform},
     };
     test::expect_read<UiNode>(cases);
 }
