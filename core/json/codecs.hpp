@@ -80,34 +80,34 @@ struct Null {
 };
 
 // Reads a number token at the cursor, or refuses a value that is not a number with `expecting`.
-Result<Number> read_number(TextReader& r, std::string_view expecting);
+Status read_number(TextReader& r, std::string_view expecting, Number& number);
 
 template <class Int, const std::string_view& Kind>
 struct Integer {
     using Value = Int;
     static constexpr std::string_view expecting = Kind;
     static Status read(TextReader& r, Value& out) {
-        auto number = read_number(r, expecting);
-        if (!number) return std::unexpected(std::move(number.error()));
-        switch (number->kind) {
+        Number number;
+        if (auto s = read_number(r, expecting, number); !s) return s;
+        switch (number.kind) {
             case NumberKind::unsigned_integer:
-                if (number->unsigned_value <=
+                if (number.unsigned_value <=
                     static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) {
-                    out = static_cast<Int>(number->unsigned_value);
+                    out = static_cast<Int>(number.unsigned_value);
                     return {};
                 }
                 break;
             case NumberKind::signed_integer:
                 if constexpr (std::is_signed_v<Int>) {
-                    out = static_cast<Int>(number->signed_value);
+                    out = static_cast<Int>(number.signed_value);
                     return {};
                 }
                 break;
             case NumberKind::floating:
                 return std::unexpected(
-                    r.error_at_cursor(invalid_type(found_float(number->float_value), expecting)));
+                    r.error_at_cursor(invalid_type(found_float(number.float_value), expecting)));
         }
-        return std::unexpected(r.error_at_cursor(detail::invalid_value(*number, expecting)));
+        return std::unexpected(r.error_at_cursor(detail::invalid_value(number, expecting)));
     }
 };
 
@@ -127,17 +127,17 @@ struct F32 {
     using Value = float;
     static constexpr std::string_view expecting = "f32";
     static Status read(TextReader& r, Value& out) {
-        auto number = read_number(r, expecting);
-        if (!number) return std::unexpected(std::move(number.error()));
-        switch (number->kind) {
+        Number number;
+        if (auto s = read_number(r, expecting, number); !s) return s;
+        switch (number.kind) {
             case NumberKind::unsigned_integer:
-                out = static_cast<float>(number->unsigned_value);
+                out = static_cast<float>(number.unsigned_value);
                 break;
             case NumberKind::signed_integer:
-                out = static_cast<float>(number->signed_value);
+                out = static_cast<float>(number.signed_value);
                 break;
             case NumberKind::floating:
-                out = static_cast<float>(number->float_value);
+                out = static_cast<float>(number.float_value);
                 break;
         }
         return {};
