@@ -93,10 +93,6 @@ void check_parents(const model::UiNode& node, const NodesById& nodes, Messages& 
         messages.push_back(node.name + ": parent hierarchy has a cycle or exceeds 64 levels");
 }
 
-bool finite(float value) {
-    return std::isfinite(value);
-}
-
 bool valid_rect_transform(const model::RectTransform& t) {
     const auto unit = [](const std::array<float, 2>& v) {
         return finite_in(v[0], 0.0f, 1.0f) && finite_in(v[1], 0.0f, 1.0f);
@@ -105,11 +101,10 @@ bool valid_rect_transform(const model::RectTransform& t) {
         return finite_in(v[0], -1'000'000.0f, 1'000'000.0f) &&
                finite_in(v[1], -1'000'000.0f, 1'000'000.0f);
     };
-    const auto scale = [](float v) { return finite(v) && v > 0.0f && v <= 100.0f; };
     return unit(t.anchor_min) && unit(t.anchor_max) && unit(t.pivot) &&
            t.anchor_min[0] <= t.anchor_max[0] && t.anchor_min[1] <= t.anchor_max[1] &&
-           bounded(t.position) && bounded(t.size) && scale(t.scale[0]) && scale(t.scale[1]) &&
-           finite(t.rotation);
+           bounded(t.position) && bounded(t.size) && finite_scale(t.scale[0]) &&
+           finite_scale(t.scale[1]) && std::isfinite(t.rotation);
 }
 
 void check_node_structure(const model::UiNode& node, const NodesById& nodes,

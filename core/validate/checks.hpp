@@ -20,6 +20,15 @@ void check_canvas(const ProjectIndex& index, Messages& messages);
 void check_story_values(const model::Project& project, Messages& messages);
 void check_screens(const ProjectIndex& index, Messages& messages);
 
+// True when `id` is an identifier not in `ids`; such an id is recorded, whatever else its record
+// holds. An id that is not an identifier is not recorded.
+bool record_new_identifier(IdSet& ids, std::string_view id);
+
+// A story value bound by a control: valid story text, under a name that a typed story value of the
+// same kind (Text or Bool) is declared with.
+bool valid_value_binding(const std::map<std::string, model::StoryValue>& declared,
+                         const std::string& name, const model::StoryValue& value);
+
 // The first problem of a gameplay action; `has_item` and `has_quest` answer whether a definition
 // with that id exists.
 template <class HasItem, class HasQuest>

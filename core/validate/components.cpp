@@ -74,9 +74,7 @@ public:
         const auto& declared = index_.project().values;
         return is_interactive(node_) && v.values.size() <= 16 &&
                std::ranges::all_of(v.values, [&](const auto& entry) {
-                   const auto found = declared.find(entry.first);
-                   return is_valid_optional_text(entry.second) && found != declared.end() &&
-                          found->second.index() == entry.second.index();
+                   return valid_value_binding(declared, entry.first, entry.second);
                });
     }
     bool operator()(const c::Image& i) const {

@@ -1,6 +1,5 @@
 // Gameplay checks: inventory budgets, item and quest definitions, and single gameplay actions.
 #include <algorithm>
-#include <unordered_set>
 
 #include "core/text/unicode.hpp"
 #include "core/validate/checks.hpp"
@@ -9,12 +8,7 @@ namespace sorvel::validate {
 namespace {
 
 // Definition ids seen so far, shared by items and quests.
-using DefinitionIds = std::unordered_set<std::string_view>;
-
-// An identifier not seen before; a new identifier is recorded whatever the rest of its record.
-bool new_definition_id(DefinitionIds& ids, std::string_view id) {
-    return is_identifier(id) && ids.insert(id).second;
-}
+using DefinitionIds = IdSet;
 
 // Not blank, and at most `max_bytes` bytes untrimmed.
 bool valid_title(std::string_view text, std::size_t max_bytes) {
@@ -22,7 +16,7 @@ bool valid_title(std::string_view text, std::size_t max_bytes) {
 }
 
 bool valid_item(const model::ItemDefinition& item, DefinitionIds& ids, const ProjectIndex& index) {
-    const bool new_id = new_definition_id(ids, item.id);
+    const bool new_id = record_new_identifier(ids, item.id);
     return new_id && valid_title(item.name, 256) && item.description.size() <= 16384 &&
            item.max_stack >= 1 && item.max_stack <= 9999 &&
            (!item.icon || index.has_asset(*item.icon, model::AssetKind::image));
@@ -30,7 +24,7 @@ bool valid_item(const model::ItemDefinition& item, DefinitionIds& ids, const Pro
 
 bool valid_quest(const model::QuestDefinition& quest, DefinitionIds& ids,
                  const ProjectIndex& index) {
-    const bool new_id = new_definition_id(ids, quest.id);
+    const bool new_id = record_new_identifier(ids, quest.id);
     return new_id && valid_title(quest.title, 256) && quest.description.size() <= 16384 &&
            quest.giver.size() <= 256 && quest.target >= 1 && quest.target <= 1'000'000 &&
            (!quest.item || index.has_item(*quest.item));

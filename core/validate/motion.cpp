@@ -1,23 +1,13 @@
 // Motion library checks: budgets, clips, transitions, their references and scene animators.
 #include <cmath>
-#include <unordered_set>
 
 #include "core/validate/checks.hpp"
 
 namespace sorvel::validate {
 namespace {
 
-bool finite(float value) {
-    return std::isfinite(value);
-}
-
-// Finite, greater than 0 and at most 100.
-bool valid_scale(float value) {
-    return finite(value) && value > 0.0f && value <= 100.0f;
-}
-
-bool valid_clip(const model::MotionClip& clip, std::unordered_set<std::string_view>& ids) {
-    const bool new_id = is_identifier(clip.id) && ids.insert(clip.id).second;
+bool valid_clip(const model::MotionClip& clip, IdSet& ids) {
+    const bool new_id = record_new_identifier(ids, clip.id);
     return new_id && clip.name.size() <= 512 &&
            valid_keyframes(clip.duration, clip.keys, /*check_reveal=*/true);
 }
@@ -28,9 +18,9 @@ bool non_looping_clip(std::string_view id, const ProjectIndex& index) {
     return clip != nullptr && !clip->looping;
 }
 
-bool valid_transition(const model::TransitionPreset& transition,
-                      std::unordered_set<std::string_view>& ids, const ProjectIndex& index) {
-    const bool new_id = is_identifier(transition.id) && ids.insert(transition.id).second;
+bool valid_transition(const model::TransitionPreset& transition, IdSet& ids,
+                      const ProjectIndex& index) {
+    const bool new_id = record_new_identifier(ids, transition.id);
     return new_id && non_looping_clip(transition.incoming, index) &&
            non_looping_clip(transition.outgoing, index);
 }
@@ -52,9 +42,10 @@ bool valid_keyframes(float duration, const std::vector<model::AnimationKey>& key
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const model::AnimationKey& key = keys[i];
         if (i > 0 && !(key.time > keys[i - 1].time)) return false;
-        if (!finite_in(key.time, 0.0f, duration) || !finite(key.position[0]) ||
-            !finite(key.position[1]) || !valid_scale(key.scale[0]) || !valid_scale(key.scale[1]) ||
-            !finite(key.rotation) || !finite_in(key.opacity, 0.0f, 1.0f))
+        if (!finite_in(key.time, 0.0f, duration) || !std::isfinite(key.position[0]) ||
+            !std::isfinite(key.position[1]) || !finite_scale(key.scale[0]) ||
+            !finite_scale(key.scale[1]) || !std::isfinite(key.rotation) ||
+            !finite_in(key.opacity, 0.0f, 1.0f))
             return false;
         if (check_reveal && !finite_in(key.reveal, 0.0f, 1.0f)) return false;
     }
@@ -74,7 +65,7 @@ void check_motion_library(const ProjectIndex& index, Messages& messages) {
         motion.preload_budget_mb > 512)
         messages.emplace_back("Motion library exceeds its clip/transition/preload limits");
 
-    std::unordered_set<std::string_view> ids;
+    IdSet ids;
     for (const auto& clip : motion.clips) {
         if (!valid_clip(clip, ids)) messages.push_back("Invalid animation clip '" + clip.id + "'");
     }

@@ -43,6 +43,11 @@ inline bool finite_not_negative(float value) {
     return std::isfinite(value) && value >= 0.0f;
 }
 
+// A scale factor: finite, greater than 0 and at most 100.
+inline bool finite_scale(float value) {
+    return std::isfinite(value) && value > 0.0f && value <= 100.0f;
+}
+
 // A stage rectangle (x, y, width, height as fractions of the stage): all finite, x and y not
 // negative, width and height positive, and x + width and y + height (summed in single precision)
 // at most 1.001.

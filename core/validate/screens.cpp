@@ -16,13 +16,6 @@ namespace {
 namespace kind = model::ui_kind;
 using StoryValues = std::map<std::string, model::StoryValue>;
 
-// A typed story value of the same kind (Text or Bool) as `like` is declared under `name`.
-bool declared_like(const StoryValues& values, const std::string& name,
-                   const model::StoryValue& like) {
-    const auto found = values.find(name);
-    return found != values.end() && found->second.index() == like.index();
-}
-
 // A typed story value of kind K is declared under `name`.
 template <class K>
 bool declared_as(const StoryValues& values, const std::string& name) {
@@ -67,7 +60,7 @@ void check_select(const std::string& id, const kind::Select& select, const Story
     }
     for (const auto& option : options) {
         for (const auto& [name, value] : option.values) {
-            if (!is_valid_optional_text(value) || !declared_like(values, name, value))
+            if (!valid_value_binding(values, name, value))
                 messages.push_back("Selector " + id + " has an invalid binding for '" + name + "'");
         }
     }

@@ -1,7 +1,19 @@
-// Checks of the declared typed story values and of the numeric stats that activities use.
+// Checks of the declared typed story values and of the numeric stats that activities use, and the
+// rules for ids and value bindings that several checks share.
 #include "core/validate/checks.hpp"
 
 namespace sorvel::validate {
+
+bool record_new_identifier(IdSet& ids, std::string_view id) {
+    return is_identifier(id) && ids.insert(id).second;
+}
+
+bool valid_value_binding(const std::map<std::string, model::StoryValue>& declared,
+                         const std::string& name, const model::StoryValue& value) {
+    const auto found = declared.find(name);
+    return is_valid_optional_text(value) && found != declared.end() &&
+           found->second.index() == value.index();
+}
 
 void check_story_values(const model::Project& project, Messages& messages) {
     if (project.values.size() > 256)
