@@ -305,8 +305,9 @@ TEST(ValidateProject, CharactersAndStoryValues) {
 TEST(ValidateProject, MessagesFollowTheOrderOfTheChecks) {
     model::Project p = minimal_project();
     p.screens.push_back(screen("menu", {entity_node("btn")}));
-    p.screens[0].nodes[0].text_size = 5;  // screens and controls
-    p.dialogue_ui.text_size = 0;          // dialogue panel
+    p.screens[0].nodes[0].text_size = 5;      // screens and controls
+    p.screens[0].nodes[0].transform.reset();  // node structure (canvas)
+    p.dialogue_ui.text_size = 0;              // dialogue panel
     p.scenes.push_back(scene("hero", {object("o", {})}));
     p.assets.push_back(asset("pic", AssetKind::image, "/pic.png"));  // asset paths
     p.typography.font = "serif";                                     // fonts
@@ -327,6 +328,7 @@ TEST(ValidateProject, MessagesFollowTheOrderOfTheChecks) {
                   "Invalid gameplay inventory/definition budgets",
                   "Motion library exceeds its clip/transition/preload limits",
                   "Autosave interval must be between 10 and 3600 seconds",
+                  "N:btn needs a Rect Transform",
                   "Invalid story value 'bad name'",
                   "Activity act uses typed story value 'x' as a numeric stat",
                   "Character hero: Unknown story value '{who}'; declare it in Story values, or "
