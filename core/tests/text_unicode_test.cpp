@@ -37,8 +37,9 @@ TEST(TextUnicode, TrimsUnicodeWhiteSpaceAtBothEnds) {
         {"\xE2\x80\x8Bx\xE2\x80\x8B", "\xE2\x80\x8Bx\xE2\x80\x8B"},  // U+200B is not white
         {"\xEF\xBB\xBFx", "\xEF\xBB\xBFx"},                          // nor is the byte-order mark
         {"x\xC2", "x\xC2"},                                          // a cut sequence is kept
-        {"\x80 x \xA0", "\x80 x \xA0"},              // stray continuation bytes are kept
-        {" \xF0\x9F\x98\x80 ", "\xF0\x9F\x98\x80"},  // a four-byte character
+        {"\x80 x \xA0", "\x80 x \xA0"},                      // stray continuation bytes are kept
+        {" \xF0\x9F\x98\x80 ", "\xF0\x9F\x98\x80"},          // a four-byte character
+        {"\xC0\xA0x\xE0\x80\xA0", "\xC0\xA0x\xE0\x80\xA0"},  // overlong spaces are not white
     };
     for (const auto& c : cases) EXPECT_EQ(trim_white_space(c.text), c.trimmed) << c.text;
     EXPECT_TRUE(is_blank(" \xE3\x80\x80\t"));
@@ -51,6 +52,7 @@ TEST(TextUnicode, FindsWhiteSpaceAnywhere) {
     EXPECT_TRUE(contains_white_space("https://example.org/\xE2\x80\xA8"));  // U+2028
     EXPECT_TRUE(contains_white_space("https://example.org/\xC2\x85"));      // U+0085
     EXPECT_FALSE(contains_white_space("https://example.org/\xC3\xA9"));     // é
+    EXPECT_FALSE(contains_white_space("https://example.org/\xC0\xA0"));     // overlong space
 }
 
 TEST(TextUnicode, CountsScalarValuesNotBytes) {

@@ -11,8 +11,8 @@ bool is_continuation(unsigned char byte) {
 }
 
 // Decodes the code point that starts at `i` and moves `i` past it. A malformed sequence yields
-// U+FFFD and moves one byte. Overlong forms and surrogates are not refused: none of them decodes
-// to white space, so the callers need not tell them apart.
+// U+FFFD and moves one byte; so does an overlong form, which could otherwise pass for white space
+// (C0 A0 for a space). Surrogates are not refused: none of them is white space.
 char32_t decode(std::string_view text, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(text[i]);
     std::size_t length = 0;
@@ -44,6 +44,11 @@ char32_t decode(std::string_view text, std::size_t& i) {
             return malformed;
         }
         c = (c << 6) | (byte & 0x3F);
+    }
+    constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < shortest[length]) {
+        ++i;
+        return malformed;
     }
     i += length;
     return c;
