@@ -2,9 +2,12 @@
 // to the validator: callers use validate.hpp.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/model/project.hpp"
