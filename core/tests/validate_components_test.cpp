@@ -291,6 +291,15 @@ TEST(ValidateComponents, TextComponentAgainstLegacyTextControl) {
                        "values, or use double braces for literal text"});
 }
 
+TEST(ValidateComponents, TextComponentsAlwaysHaveTheBuiltInValues) {
+    // With no declared values the built-in ones still make placeholders count.
+    model::Project p = component_project({text("{speaker_name}: {{who}}")});
+    p.values.clear();
+    EXPECT_EQ(validate::validate_project(p), Messages{});
+    p.screens[0].nodes[0].components = {text("{who}")};
+    EXPECT_EQ(validate::validate_project(p), Messages{"N:n: invalid Text component"});
+}
+
 TEST(ValidateComponents, EveryFailingComponentIsReportedInOrder) {
     model::Project p = component_project(
         {c::Group{.opacity = 2}, c::ControlStyle{}, layout(0), c::Group{.opacity = 2}});

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 #include "core/text/unicode.hpp"
@@ -72,16 +73,20 @@ const model::host_action::OpenUrl* opened_url(const model::UiNode& node) {
 // The first node of a screen under each id.
 using NodesById = std::unordered_map<std::string_view, const model::UiNode*>;
 
-// Walks the parents of `node` up to 64 levels; the first problem met, or nothing.
-void check_parents(const model::UiNode& node, const NodesById& nodes, Messages& messages) {
+// Walks the parents of `node` up to 64 levels and reports the first problem met. `visited` is
+// scratch space, reused from node to node.
+void check_parents(const model::UiNode& node, const NodesById& nodes,
+                   std::unordered_set<std::string_view>& visited, Messages& messages) {
     constexpr std::size_t max_levels = 65;
-    std::vector<std::string_view> visited{node.id};
+    visited.clear();
+    visited.insert(node.id);
     const std::optional<std::string>* current = &node.parent;
     while (*current) {
         const std::string& id = **current;
-        if (std::ranges::find(visited, id) != visited.end()) break;
-        visited.push_back(id);
-        if (visited.size() == max_levels) break;
+        if (!visited.insert(id).second || visited.size() == max_levels) {
+            messages.push_back(node.name + ": parent hierarchy has a cycle or exceeds 64 levels");
+            return;
+        }
         const auto found = nodes.find(id);
         if (found == nodes.end()) {
             messages.push_back(node.name + ": missing parent '" + id + "'");
@@ -89,8 +94,6 @@ void check_parents(const model::UiNode& node, const NodesById& nodes, Messages& 
         }
         current = &found->second->parent;
     }
-    if (*current)
-        messages.push_back(node.name + ": parent hierarchy has a cycle or exceeds 64 levels");
 }
 
 bool valid_rect_transform(const model::RectTransform& t) {
@@ -108,7 +111,8 @@ bool valid_rect_transform(const model::RectTransform& t) {
 }
 
 void check_node_structure(const model::UiNode& node, const NodesById& nodes,
-                          const ProjectIndex& index, Messages& messages) {
+                          std::unordered_set<std::string_view>& visited, const ProjectIndex& index,
+                          Messages& messages) {
     const std::string& name = node.name;
     if (const auto* url = opened_url(node); url && !valid_web_address(url->url))
         messages.push_back(name + ": use a complete HTTPS web address");
@@ -117,7 +121,7 @@ void check_node_structure(const model::UiNode& node, const NodesById& nodes,
     if (!entity && !node.components.empty())
         messages.push_back(name + ": upgrade the legacy object before adding components");
 
-    check_parents(node, nodes, messages);
+    check_parents(node, nodes, visited, messages);
 
     if (entity && !node.transform)
         messages.push_back(name + " needs a Rect Transform");
@@ -153,7 +157,9 @@ void check_screen(const model::GameScreen& screen, const ProjectIndex& index, Me
 
     NodesById nodes;
     for (const auto& node : screen.nodes) nodes.emplace(node.id, &node);
-    for (const auto& node : screen.nodes) check_node_structure(node, nodes, index, messages);
+    std::unordered_set<std::string_view> visited;
+    for (const auto& node : screen.nodes)
+        check_node_structure(node, nodes, visited, index, messages);
 }
 
 }  // namespace
