@@ -21,6 +21,17 @@ namespace sorvel::json {
 // which reads one value at the cursor (whitespace allowed before it) into `out`, replacing what
 // `out` held, or gives the first error.
 
+// Reads into a value that was just value-initialised; codecs that would first reset their value
+// (records) skip that step here.
+template <class Codec>
+Status read_fresh(TextReader& r, typename Codec::Value& out) {
+    if constexpr (requires { Codec::read_fresh(r, out); }) {
+        return Codec::read_fresh(r, out);
+    } else {
+        return Codec::read(r, out);
+    }
+}
+
 namespace detail {
 
 // Reads a bracketed container: refuses anything but `open` with `expecting`, takes one from the
@@ -185,7 +196,7 @@ struct Optional {
             out.reset();
             return r.literal_rest("ull");
         }
-        if (!out) out.emplace();
+        if (!out) return read_fresh<Inner>(r, out.emplace());
         return Inner::read(r, *out);
     }
 };
@@ -201,7 +212,8 @@ struct List {
                 auto more = r.next_element(first);
                 if (!more) return std::unexpected(std::move(more.error()));
                 if (!*more) return {};
-                if (auto s = Element::read(r, out.emplace_back()); !s) return s;
+                if (first) out.reserve(4);  // most lists are short; saves the first regrowths
+                if (auto s = read_fresh<Element>(r, out.emplace_back()); !s) return s;
             }
         });
     }
@@ -224,7 +236,7 @@ struct Map {
                 std::string name(*key);
                 if (auto s = r.colon(); !s) return s;
                 typename Element::Value value{};
-                if (auto s = Element::read(r, value); !s) return s;
+                if (auto s = read_fresh<Element>(r, value); !s) return s;
                 out.insert_or_assign(std::move(name), std::move(value));
             }
         });

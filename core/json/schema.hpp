@@ -308,9 +308,14 @@ struct Record {
     static constexpr auto readers = detail::field_readers<T>();
 
     static Status read(TextReader& r, T& out) {
+        out = T{};
+        return read_fresh(r, out);
+    }
+
+    // Reads into a value-initialised record.
+    static Status read_fresh(TextReader& r, T& out) {
         const int c = r.peek();
         if (c != '{' && c != '[') return std::unexpected(r.refuse(detail::record_expecting<T>()));
-        out = T{};
         if (c == '{')
             return detail::read_bracketed(r, '{', {}, [&] { return read_object(r, out); });
         return detail::read_bracketed(r, '[', {}, [&] { return read_array(r, out); });
@@ -409,9 +414,9 @@ Status read_variant(TextReader& r, E& out, bool object_form) {
             }
             Alt& alt = out.template emplace<I>();
             if constexpr (Variant::shape == VariantShape::newtype) {
-                return Variant::codec::read(r, alt.*(v.member));
+                return read_fresh<typename Variant::codec>(r, alt.*(v.member));
             } else {
-                return Record<Alt>::read(r, alt);
+                return Record<Alt>::read_fresh(r, alt);
             }
         }
     }

@@ -2,9 +2,13 @@
 #include "core/json/text_reader.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/json/number_text.hpp"
 
@@ -28,20 +32,24 @@ int hex_value(unsigned char c) {
 }
 
 // Index of the first byte at or after `i` that is not plain ASCII text of a string (a quote, a
-// backslash, a control byte or a byte of 0x80 and above). Eight bytes at a time.
+// backslash, a control byte or a byte of 0x80 and above). Sixteen bytes at a time where SSE2 is.
 std::size_t skip_plain(const char* data, std::size_t i, std::size_t size) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    while (i + 8 <= size) {
-        std::uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        const std::uint64_t quote = word ^ (ones * '"');
-        const std::uint64_t slash = word ^ (ones * '\\');
-        const std::uint64_t special =
-            ((quote - ones) & ~quote) | ((slash - ones) & ~slash) | (word - ones * 0x20) | word;
-        if ((special & highs) != 0) break;
-        i += 8;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(' ');
+    while (i + 16 <= size) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        // A signed compare flags both the control bytes and the bytes of 0x80 and above.
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)),
+            _mm_cmplt_epi8(chunk, space));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special)); mask != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(mask));
+        }
+        i += 16;
     }
+#endif
     while (i < size) {
         const auto c = static_cast<unsigned char>(data[i]);
         if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
@@ -102,21 +110,34 @@ void append_utf8(std::string& out, std::uint32_t cp) {
 // Whitespace is exactly space, tab, line feed and carriage return. Runs of spaces (indentation)
 // are taken eight at a time.
 int TextReader::peek_after_whitespace() {
-    const char* data = text_.data();
+    // Works on a local index: stores to the cursor would otherwise force the text to be reloaded.
+    const char* const data = text_.data();
     const std::size_t size = text_.size();
-    while (cursor_ < size) {
-        const char c = data[cursor_];
-        if (c == ' ') {
-            constexpr std::uint64_t spaces = 0x2020202020202020ULL;
-            std::uint64_t word;
-            while (cursor_ + 8 <= size && (std::memcpy(&word, data + cursor_, 8), word == spaces))
-                cursor_ += 8;
-            while (cursor_ < size && data[cursor_] == ' ') ++cursor_;
-            continue;
+    std::size_t i = cursor_;
+#if defined(__SSE2__)
+    while (i + 16 <= size) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i blank =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
+                                      _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))),
+                         _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')),
+                                      _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))));
+        if (const auto other = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+            other != 0) {
+            cursor_ = i + static_cast<std::size_t>(std::countr_zero(other));
+            return static_cast<unsigned char>(data[cursor_]);
         }
-        if (c != '\n' && c != '\t' && c != '\r') return static_cast<unsigned char>(c);
-        ++cursor_;
+        i += 16;
     }
+#endif
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') {
+            cursor_ = i;
+            return static_cast<unsigned char>(c);
+        }
+    }
+    cursor_ = size;
     return end_of_text;
 }
 
@@ -305,61 +326,76 @@ Status TextReader::decode_escape(bool decode) {
 
 // Takes the bytes of a number by the JSON syntax, gathering its first 19 significant digits.
 Status TextReader::scan_number(ScannedNumber& n) {
-    const std::size_t size = text_.size();
-    auto at = [&](std::size_t i) { return i < size ? static_cast<unsigned char>(text_[i]) : -1; };
-    auto add_digit = [&](int digit) {
-        if (n.significant < 19) {
-            if (n.mantissa != 0 || digit != '0') {
-                n.mantissa = n.mantissa * 10 + static_cast<unsigned>(digit - '0');
-                ++n.significant;
-            }
-            return true;
-        }
-        n.truncated = true;
-        return false;
+    const char* const begin = text_.data();
+    const char* const end = begin + text_.size();
+    const char* p = begin + cursor_;
+    auto digit_at = [end](const char* q) {
+        return q < end && static_cast<unsigned char>(*q - '0') < 10;
     };
-    if (at(cursor_) == '-') {
+    auto fail_at_cursor = [&](std::string_view message) {
+        cursor_ = static_cast<std::size_t>(p - begin);
+        return std::unexpected(error_at_cursor(message));
+    };
+    auto fail_at_byte = [&](std::string_view message) {
+        cursor_ = static_cast<std::size_t>(p - begin);
+        return std::unexpected(error_at_byte(message));
+    };
+    if (p < end && *p == '-') {
         n.negative = true;
-        ++cursor_;
+        ++p;
     }
-    const int first = at(cursor_);
-    if (first == end_of_text) return std::unexpected(error_at_cursor(eof_value));
-    ++cursor_;
+    if (p == end) return fail_at_cursor(eof_value);
+    const char* const integer = p;
+    const char first = *p++;
     if (first == '0') {
-        if (is_digit(at(cursor_))) return std::unexpected(error_at_byte("invalid number"));
-    } else if (is_digit(first)) {
-        add_digit(first);
-        for (int c = at(cursor_); is_digit(c); c = at(++cursor_)) {
-            if (!add_digit(c)) ++n.power;
-        }
+        if (digit_at(p)) return fail_at_byte("invalid number");
+    } else if (static_cast<unsigned char>(first - '1') < 9) {
+        while (digit_at(p)) ++p;
     } else {
-        return std::unexpected(error_at_cursor("invalid number"));
+        return fail_at_cursor("invalid number");
     }
-    if (at(cursor_) == '.') {
+    const char* const integer_end = p;
+    const char* fraction = p;
+    if (p < end && *p == '.') {
         n.is_integer = false;
-        ++cursor_;
-        if (!is_digit(at(cursor_))) {
-            return std::unexpected(error_at_byte(cursor_ == size ? eof_value : "invalid number"));
-        }
-        for (int c = at(cursor_); is_digit(c); c = at(++cursor_)) {
-            if (add_digit(c)) --n.power;
-        }
+        fraction = ++p;
+        if (!digit_at(p)) return fail_at_byte(p == end ? eof_value : "invalid number");
+        while (digit_at(p)) ++p;
     }
-    if (at(cursor_) == 'e' || at(cursor_) == 'E') {
+    const char* const fraction_end = p;
+    if (p < end && (*p == 'e' || *p == 'E')) {
         n.is_integer = false;
-        ++cursor_;
-        const bool exponent_negative = at(cursor_) == '-';
-        if (at(cursor_) == '+' || at(cursor_) == '-') ++cursor_;
-        const int digit = at(cursor_);
-        if (digit == end_of_text) return std::unexpected(error_at_cursor(eof_value));
-        ++cursor_;
-        if (!is_digit(digit)) return std::unexpected(error_at_cursor("invalid number"));
-        long long exponent = digit - '0';
-        for (int c = at(cursor_); is_digit(c); c = at(++cursor_)) {
-            exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
+        ++p;
+        const bool exponent_negative = p < end && *p == '-';
+        if (p < end && (*p == '+' || *p == '-')) ++p;
+        if (p == end) return fail_at_cursor(eof_value);
+        if (!digit_at(p)) {
+            ++p;
+            return fail_at_cursor("invalid number");
         }
-        n.power += exponent_negative ? -exponent : exponent;
+        long long exponent = 0;
+        for (; digit_at(p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), 1'000'000'000LL);
+        n.power = exponent_negative ? -exponent : exponent;
     }
+    cursor_ = static_cast<std::size_t>(p - begin);
+    // The significant digits: leading zeros dropped, at most 19 kept, the rest only scale.
+    auto gather = [&n](const char* from, const char* to, bool in_fraction) {
+        for (; from < to; ++from) {
+            const auto digit = static_cast<unsigned>(*from - '0');
+            if (n.significant == 0 && digit == 0) {
+                n.power -= in_fraction;
+            } else if (n.significant < 19) {
+                n.mantissa = n.mantissa * 10 + digit;
+                ++n.significant;
+                n.power -= in_fraction;
+            } else {
+                n.truncated = true;
+                n.power += !in_fraction;
+            }
+        }
+    };
+    gather(integer, integer_end, false);
+    gather(fraction, fraction_end, true);
     return {};
 }
 
