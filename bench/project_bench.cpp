@@ -6,6 +6,7 @@
 
 #include "bench/manifest_generator.hpp"
 #include "core/model/project.hpp"
+#include "core/validate/validate.hpp"
 
 namespace {
 
@@ -24,6 +25,20 @@ void read_project(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(read_project)->Unit(benchmark::kMillisecond);
+
+void validate_project(benchmark::State& state) {
+    const auto project = sorvel::model::parse_project_json(manifest());
+    if (!project) {
+        state.SkipWithError(project.error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto messages = sorvel::validate::validate_project(*project);
+        if (!messages.empty()) state.SkipWithError(messages.front().c_str());
+        benchmark::DoNotOptimize(messages);
+    }
+}
+BENCHMARK(validate_project)->Unit(benchmark::kMillisecond);
 
 void rapidjson_dom_parse(benchmark::State& state) {
     const std::string& text = manifest();
