@@ -17,6 +17,10 @@
 #include "core/tests/platform_expect.hpp"
 #include "core/tests/scratch_folder.hpp"
 
+#ifdef _WIN32
+#include "core/platform/windows/internal.hpp"
+#endif
+
 namespace sorvel::test {
 namespace {
 
@@ -163,20 +167,41 @@ TEST(WriteFileAtomically, PermissionFailuresChangeNothing) {
     EXPECT_EQ(scratch.snapshot(), before);
 }
 
-// A child process rewrites the file over and over, alternating two contents of different sizes,
-// and is killed with SIGKILL at a random moment. After every kill the destination holds exactly
-// one of the two contents, and so does the backup once it exists.
+#endif
+
+// A writer rewrites the file over and over, alternating two contents of different sizes, and is
+// killed at a random moment. After every kill the destination holds exactly one of the two
+// contents, and so does the backup once it exists.
+struct KilledWriter {
+    static constexpr std::string_view file = "studio-settings.json";
+    std::string a = std::string(40000, 'a');
+    std::string b = std::string(70000, 'b');
+    bool saw_a = false;
+    bool saw_b = false;
+
+    // What the writer writes the i-th time.
+    const std::string& content(unsigned i) const { return i % 2 == 0 ? b : a; }
+
+    void check(const ScratchFolder& scratch, int round) {
+        const std::string now = scratch.read(file);
+        ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+        (now == a ? saw_a : saw_b) = true;
+        const std::string backup = scratch.read(std::string(file) + ".bak");
+        ASSERT_TRUE(backup == a || backup == b)
+            << "round " << round << ": backup of " << backup.size() << " bytes";
+    }
+};
+
+#ifndef _WIN32
+// The writer is a forked child, killed with SIGKILL.
 TEST(WriteFileAtomically, SurvivesAWriterKilledAtAnyMoment) {
     ScratchFolder scratch;
-    const std::string path = scratch.path("studio-settings.json");
-    const std::string a(40000, 'a');
-    const std::string b(70000, 'b');
-    ASSERT_EQ(write_error(path, a, false), "(written)");
+    KilledWriter writer;
+    const std::string path = scratch.path(KilledWriter::file);
+    ASSERT_EQ(write_error(path, writer.a, false), "(written)");
 
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> pause_us(0, 3000);
-    bool saw_a = false;
-    bool saw_b = false;
     for (int round = 0; round < 100; ++round) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -185,7 +210,7 @@ TEST(WriteFileAtomically, SurvivesAWriterKilledAtAnyMoment) {
         if (child == 0) {
             ::close(ready[0]);
             for (unsigned i = 0;; ++i) {
-                if (!write_file_atomically(path, i % 2 == 0 ? b : a, true)) ::_exit(1);
+                if (!write_file_atomically(path, writer.content(i), true)) ::_exit(1);
                 if (i == 0) (void)!::write(ready[1], "x", 1);
             }
         }
@@ -199,17 +224,80 @@ TEST(WriteFileAtomically, SurvivesAWriterKilledAtAnyMoment) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed in round " << round;
-
-        const std::string now = scratch.read("studio-settings.json");
-        ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
-        (now == a ? saw_a : saw_b) = true;
-        const std::string backup = scratch.read("studio-settings.json.bak");
-        ASSERT_TRUE(backup == a || backup == b)
-            << "round " << round << ": backup of " << backup.size() << " bytes";
+        ASSERT_NO_FATAL_FAILURE(writer.check(scratch, round));
     }
-    EXPECT_TRUE(saw_a && saw_b);
+    EXPECT_TRUE(writer.saw_a && writer.saw_b);
+}
+#else
+// Names the file that the test program, started again as the writer, rewrites.
+constexpr wchar_t writer_variable[] = L"SORVEL_TEST_ATOMIC_WRITER";
+
+// Rewrites `path` until the process is terminated; creates `path` + ".ready" after the first write.
+[[noreturn]] void run_writer(const std::string& path) {
+    const KilledWriter writer;
+    for (unsigned i = 0;; ++i) {
+        if (!write_file_atomically(path, writer.content(i), true)) ::ExitProcess(1);
+        if (i == 0) {
+            ::CloseHandle(::CreateFileW(platform::windows::wide(path + ".ready").c_str(),
+                                        GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        }
+    }
 }
 
+// The test program started with writer_variable set becomes the writer before any test runs.
+[[maybe_unused]] const bool started_as_writer = [] {
+    std::wstring value(32768, L'\0');
+    const DWORD length =
+        ::GetEnvironmentVariableW(writer_variable, value.data(), static_cast<DWORD>(value.size()));
+    if (length > 0 && length < value.size()) {
+        run_writer(platform::windows::narrow({value.data(), length}));
+    }
+    return false;
+}();
+
+// The writer is this test program started again, terminated with TerminateProcess.
+TEST(WriteFileAtomically, SurvivesAWriterKilledAtAnyMoment) {
+    ScratchFolder scratch;
+    KilledWriter writer;
+    const std::string path = scratch.path(KilledWriter::file);
+    const std::wstring ready = platform::windows::wide(path + ".ready");
+    ASSERT_EQ(write_error(path, writer.a, false), "(written)");
+
+    std::wstring program(32768, L'\0');
+    program.resize(
+        ::GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())));
+    ASSERT_FALSE(program.empty());
+    std::wstring command = L"\"" + program + L"\"";
+    ASSERT_TRUE(::SetEnvironmentVariableW(writer_variable, platform::windows::wide(path).c_str()));
+
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<DWORD> pause_ms(0, 30);
+    // Fewer rounds than on POSIX: starting a process costs far more than a fork.
+    for (int round = 0; round < 30; ++round) {
+        ::DeleteFileW(ready.c_str());
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        ASSERT_TRUE(::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE,
+                                     CREATE_NO_WINDOW, nullptr, nullptr, &startup, &started));
+        ::CloseHandle(started.hThread);
+        const platform::windows::Handle process(started.hProcess);
+        // Waiting for the first finished write makes every round change the file at least once.
+        while (::GetFileAttributesW(ready.c_str()) == INVALID_FILE_ATTRIBUTES &&
+               ::WaitForSingleObject(process.get(), 1) == WAIT_TIMEOUT) {
+        }
+        ::Sleep(pause_ms(random));
+        ::TerminateProcess(process.get(), 99);
+        ASSERT_EQ(::WaitForSingleObject(process.get(), INFINITE), WAIT_OBJECT_0);
+        DWORD exit_code = 0;
+        ASSERT_TRUE(::GetExitCodeProcess(process.get(), &exit_code));
+        ASSERT_EQ(exit_code, 99u) << "the writer failed in round " << round;
+        ASSERT_NO_FATAL_FAILURE(writer.check(scratch, round));
+    }
+    ::SetEnvironmentVariableW(writer_variable, nullptr);
+    EXPECT_TRUE(writer.saw_a && writer.saw_b);
+}
 #endif
 
 }  // namespace
