@@ -1,0 +1,343 @@
+// The JSON writer: value texts, both layouts, enumeration shapes and fields left out, byte for
+// byte.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/tests/round_trip.hpp"
+#include "core/tests/writer_test_types.hpp"
+
+namespace sorvel::test {
+namespace {
+
+using json::Layout;
+using json::TextWriter;
+using json::write_document;
+
+constexpr Layout indented = Layout::indented;
+constexpr Layout compact = Layout::compact;
+
+std::string float_text(float value) {
+    TextWriter w(compact);
+    w.f32(value);
+    return w.take();
+}
+
+TEST(JsonWriter, FloatTexts) {
+    struct Case {
+        float value;
+        std::string_view text;
+    };
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {1.0F, "1.0"},
+        {24.0F, "24.0"},
+        {-0.0F, "-0.0"},
+        {0.0F, "0.0"},
+        {-1.5F, "-1.5"},
+        {0.1F, "0.1"},
+        {1.0F / 3.0F, "0.33333334"},
+        {123456789.0F, "123456790.0"},
+        {12.5F, "12.5"},
+        {1234.5677F, "1234.5677"},
+        {3600.0F, "3600.0"},
+        {16777216.0F, "16777216.0"},
+        {1e12F, "1000000000000.0"},
+        {1e13F, "1e+13"},
+        {1.2e13F, "1.2e+13"},
+        {0.5F, "0.5"},
+        {0.045F, "0.045"},
+        {0.000001F, "0.000001"},
+        {0.0000001F, "1e-7"},
+        {9.999999e-7F, "9.999999e-7"},
+        {-1.5e-7F, "-1.5e-7"},
+        {std::numeric_limits<float>::max(), "3.4028235e+38"},
+        {-std::numeric_limits<float>::max(), "-3.4028235e+38"},
+        {std::numeric_limits<float>::denorm_min(), "1e-45"},
+        {std::numeric_limits<float>::min(), "1.1754944e-38"},
+        {4186027.25F, "4186027.2"},
+        {2579129.75F, "2579129.8"},
+        {std::numeric_limits<float>::quiet_NaN(), "null"},
+        {inf, "null"},
+        {-inf, "null"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(float_text(c.value), c.text) << c.text;
+}
+
+TEST(JsonWriter, IntegerTexts) {
+    TextWriter w(compact);
+    w.begin_array();
+    for (const std::uint64_t v : {std::uint64_t{0}, std::uint64_t{255}, ~std::uint64_t{0}}) {
+        w.element();
+        w.integer(v);
+    }
+    w.element();
+    w.integer(std::uint8_t{255});
+    w.element();
+    w.integer(std::numeric_limits<std::int64_t>::min());
+    w.element();
+    w.integer(std::int64_t{-2});
+    w.end_array();
+    EXPECT_EQ(w.text(), "[0,255,18446744073709551615,255,-9223372036854775808,-2]");
+}
+
+TEST(JsonWriter, StringEscapes) {
+    struct Case {
+        std::string_view text;
+        std::string_view json;
+    };
+    using namespace std::string_view_literals;
+    const Case cases[] = {
+        {"plain", R"("plain")"},
+        {"say \"hi\"", R"("say \"hi\"")"},
+        {"a\\b", R"("a\\b")"},
+        {"\b\t\n\f\r", R"("\b\t\n\f\r")"},
+        {"\x01|\x0b|\x1b|\x1f|\x7f|/", "\"\\u0001|\\u000b|\\u001b|\\u001f|\x7f|/\""},
+        {"\0x"sv, R"("\u0000x")"},
+        {"The caf\xC3\xA9", "\"The caf\xC3\xA9\""},
+        {"\xE2\x80\xA8\xE2\x80\xA9", "\"\xE2\x80\xA8\xE2\x80\xA9\""},
+    };
+    for (const auto& c : cases) {
+        TextWriter w(compact);
+        w.string(c.text);
+        EXPECT_EQ(w.text(), c.json) << c.json;
+    }
+}
+
+TEST(JsonWriter, EmptyContainersInBothLayouts) {
+    for (const Layout layout : {indented, compact}) {
+        TextWriter object(layout);
+        object.begin_object();
+        object.end_object();
+        EXPECT_EQ(object.text(), "{}");
+        TextWriter array(layout);
+        array.begin_array();
+        array.end_array();
+        EXPECT_EQ(array.text(), "[]");
+    }
+}
+
+const Visit coffee{"buy-coffee", "Buy a coffee", 1, {{"coins", 2}}, {{"coins", -2}, {"energy", 1}}};
+
+struct LayoutCase {
+    std::string name;
+    std::string actual;
+    std::string_view expected;
+};
+
+void expect_texts(const std::vector<LayoutCase>& cases) {
+    for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
+}
+
+TEST(JsonWriter, RecordsInBothLayouts) {
+    const Panel panel{{0.045F, 0.7F, 0.91F, 0.25F}, {17, 23, 31, 242}, 24.0F, {149, 205, 191}};
+    const Change add = change::Add{"coins", 1};
+    const Tagged evening = tagged::Text{"Evening"};
+    expect_texts({
+        {"visit indented", write_document(coffee, indented), R"({
+  "id": "buy-coffee",
+  "name": "Buy a coffee",
+  "time_cost": 1,
+  "requires": {
+    "coins": 2
+  },
+  "effects": {
+    "coins": -2,
+    "energy": 1
+  }
+})"},
+        {"visit compact", write_document(coffee, compact),
+         R"({"id":"buy-coffee","name":"Buy a coffee","time_cost":1,"requires":{"coins":2},"effects":{"coins":-2,"energy":1}})"},
+        {"empty maps stay on the key's line", write_document(Visit{"a", "", 0, {}, {}}, indented),
+         "{\n  \"id\": \"a\",\n  \"name\": \"\",\n  \"time_cost\": 0,\n  \"requires\": {},\n  "
+         "\"effects\": {}\n}"},
+        {"panel compact", write_document(panel, compact),
+         R"({"rect":[0.045,0.7,0.91,0.25],"panel_color":[17,23,31,242],"text_size":24.0,"accent":[149,205,191]})"},
+        {"panel indented", write_document(panel, indented), R"({
+  "rect": [
+    0.045,
+    0.7,
+    0.91,
+    0.25
+  ],
+  "panel_color": [
+    17,
+    23,
+    31,
+    242
+  ],
+  "text_size": 24.0,
+  "accent": [
+    149,
+    205,
+    191
+  ]
+})"},
+        {"struct variant indented", write_document(add, indented), R"({
+  "Add": {
+    "variable": "coins",
+    "value": 1
+  }
+})"},
+        {"struct variant compact", write_document(add, compact),
+         R"({"Add":{"variable":"coins","value":1}})"},
+        {"newtype variant indented", write_document(evening, indented), R"({
+  "Text": "Evening"
+})"},
+        {"newtype variant compact", write_document(evening, compact), R"({"Text":"Evening"})"},
+        {"not finite inside a group",
+         write_document(
+             Panel{{0, 0, std::nanf(""), 1}, {}, -std::numeric_limits<float>::infinity(), {}},
+             compact),
+         R"({"rect":[0.0,0.0,null,1.0],"panel_color":[0,0,0,0],"text_size":null,"accent":[0,0,0]})"},
+    });
+}
+
+TEST(JsonWriter, EveryValueKindIndented) {
+    Kinds kinds;
+    kinds.u64 = ~std::uint64_t{0};
+    kinds.i64 = -5;
+    kinds.f32 = 0.25F;
+    kinds.list = {"x"};
+    kinds.map = {{"k", 1}};
+    kinds.shape = Shape::Diamond;
+    kinds.action = action::Move{3, std::nullopt};
+    EXPECT_EQ(write_document(kinds, indented), R"({
+  "u8": 0,
+  "u32": 0,
+  "u64": 18446744073709551615,
+  "usize": 0,
+  "i64": -5,
+  "f32": 0.25,
+  "rgb": [
+    0,
+    0,
+    0
+  ],
+  "rgba": [
+    0,
+    0,
+    0,
+    0
+  ],
+  "pair": [
+    0.0,
+    0.0
+  ],
+  "quad": [
+    0.0,
+    0.0,
+    0.0,
+    0.0
+  ],
+  "rect": [
+    0,
+    0,
+    0,
+    0
+  ],
+  "list": [
+    "x"
+  ],
+  "map": {
+    "k": 1
+  },
+  "flag": null,
+  "shape": "Diamond",
+  "action": {
+    "Move": {
+      "steps": 3,
+      "target": null
+    }
+  }
+})");
+    kinds = Kinds{};
+    kinds.flag = false;
+    kinds.action = action::Jump{"start"};
+    EXPECT_EQ(
+        write_document(kinds, compact),
+        R"({"u8":0,"u32":0,"u64":0,"usize":0,"i64":0,"f32":0.0,"rgb":[0,0,0],"rgba":[0,0,0,0],)"
+        R"("pair":[0.0,0.0],"quad":[0.0,0.0,0.0,0.0],"rect":[0,0,0,0],"list":[],"map":{},)"
+        R"("flag":false,"shape":"Rectangle","action":{"Jump":"start"}})");
+    kinds.action = action::Stop{};
+    EXPECT_TRUE(write_document(kinds, indented).ends_with("\"action\": \"Stop\"\n}"));
+}
+
+TEST(JsonWriter, MapKeysInByteOrder) {
+    Kinds kinds;
+    for (const char* key : {"b", "\xC3\xA9", "aa", "a", "z", "B", "\x7f"}) kinds.map[key] = 0;
+    const std::string text = write_document(kinds, compact);
+    EXPECT_NE(
+        text.find("\"map\":{\"B\":0,\"a\":0,\"aa\":0,\"b\":0,\"z\":0,\"\x7f\":0,\"\xC3\xA9\":0}"),
+        std::string::npos)
+        << text;
+}
+
+TEST(JsonWriter, FieldsLeftOutOrWrittenAsNull) {
+    Sparse half;
+    half.reveal = 0.5F;
+    Sparse nan;
+    nan.reveal = std::nanf("");
+    Sparse present;
+    present.note = "";
+    present.flag = false;
+    present.inner = Inner{};
+    present.settings.on = false;
+    Sparse listed;
+    listed.extras = {"e"};
+    listed.values = {{"mood", tagged::Flag{true}}};
+    expect_texts({
+        {"defaults", write_document(Sparse{}, compact), R"({"always":null})"},
+        {"defaults indented", write_document(Sparse{}, indented), "{\n  \"always\": null\n}"},
+        {"reveal first", write_document(half, compact), R"({"reveal":0.5,"always":null})"},
+        {"reveal not a number", write_document(nan, compact), R"({"reveal":null,"always":null})"},
+        {"present values", write_document(present, compact),
+         R"({"note":"","always":null,"inner":{"note":null},"flag":false,)"
+         R"("settings":{"on":false,"seconds":60}})"},
+        {"non-empty containers", write_document(listed, indented), R"({
+  "always": null,
+  "extras": [
+    "e"
+  ],
+  "values": {
+    "mood": {
+      "Flag": true
+    }
+  }
+})"},
+    });
+}
+
+TEST(JsonWriter, RoundTrips) {
+    Kinds kinds;
+    kinds.u8 = 255;
+    kinds.u64 = ~std::uint64_t{0};
+    kinds.usize = 12;
+    kinds.i64 = std::numeric_limits<std::int64_t>::min();
+    kinds.f32 = 4186027.25F;
+    kinds.rgb = {1, 2, 3};
+    kinds.pair = {-0.0F, 1e-45F};
+    kinds.quad = {std::numeric_limits<float>::max(), 1.0F / 3.0F, 1e13F, 0.000001F};
+    kinds.rect = {0, 1, 4294967295U, 7};
+    kinds.list = {"", "tab\there", "quote\"", std::string("\0", 1), "caf\xC3\xA9"};
+    kinds.map = {{"", -1}, {"\x01", 2}};
+    kinds.flag = true;
+    kinds.shape = Shape::Ellipse;
+    kinds.action = action::Move{9, "there"};
+    Sparse sparse;
+    sparse.reveal = 0.0F;
+    sparse.always = "a";
+    sparse.values = {{"x", tagged::Text{"\n"}}, {"y", tagged::Flag{}}};
+    sparse.inner = Inner{"n"};
+    sparse.settings.seconds = 0;
+    EXPECT_EQ(round_trip_fault(kinds), "");
+    EXPECT_EQ(round_trip_fault(Kinds{}), "");
+    EXPECT_EQ(round_trip_fault(sparse), "");
+    EXPECT_EQ(round_trip_fault(Sparse{}), "");
+    EXPECT_EQ(round_trip_fault(coffee), "");
+    EXPECT_EQ(round_trip_fault(Node{{Node{}, Node{{Node{}}}}}), "");
+}
+
+}  // namespace
+}  // namespace sorvel::test
