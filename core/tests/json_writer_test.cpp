@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/tests/round_trip.hpp"
+#include "core/tests/writer_checks.hpp"
 #include "core/tests/writer_test_types.hpp"
 
 namespace sorvel::test {
@@ -14,9 +14,6 @@ namespace {
 using json::Layout;
 using json::TextWriter;
 using json::write_document;
-
-constexpr Layout indented = Layout::indented;
-constexpr Layout compact = Layout::compact;
 
 std::string float_text(float value) {
     TextWriter w(compact);
@@ -119,16 +116,6 @@ TEST(JsonWriter, EmptyContainersInBothLayouts) {
 }
 
 const Visit coffee{"buy-coffee", "Buy a coffee", 1, {{"coins", 2}}, {{"coins", -2}, {"energy", 1}}};
-
-struct LayoutCase {
-    std::string name;
-    std::string actual;
-    std::string_view expected;
-};
-
-void expect_texts(const std::vector<LayoutCase>& cases) {
-    for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
-}
 
 TEST(JsonWriter, RecordsInBothLayouts) {
     const Panel panel{{0.045F, 0.7F, 0.91F, 0.25F}, {17, 23, 31, 242}, 24.0F, {149, 205, 191}};
