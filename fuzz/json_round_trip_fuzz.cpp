@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/model/project.hpp"
 #include "core/tests/round_trip.hpp"
 #include "core/tests/writer_test_types.hpp"
 
@@ -33,5 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check<sorvel::test::Sparse>(text);
     check<sorvel::test::Visit>(text);
     check<sorvel::test::Node>(text);
+    check<sorvel::model::Project>(text);
     return 0;
 }
