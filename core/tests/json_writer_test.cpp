@@ -100,6 +100,22 @@ TEST(JsonWriter, StringEscapes) {
         w.string(c.text);
         EXPECT_EQ(w.text(), c.json) << c.json;
     }
+    // Every position of a long text, with bytes above 0x7f around the escaped one.
+    for (const char special : {'"', '\\', '\x1f', '\x00'}) {
+        for (std::size_t at = 0; at < 20; ++at) {
+            std::string text(20, '\xC3');
+            text[at] = special;
+            TextWriter w(compact);
+            w.string(text);
+            const std::string escape = special == '"'    ? "\\\""
+                                       : special == '\\' ? "\\\\"
+                                       : special == 0    ? "\\u0000"
+                                                         : "\\u001f";
+            EXPECT_EQ(w.text(),
+                      "\"" + std::string(at, '\xC3') + escape + std::string(19 - at, '\xC3') + "\"")
+                << at;
+        }
+    }
 }
 
 TEST(JsonWriter, EmptyContainersInBothLayouts) {
