@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     check<sorvel::test::Kinds>(text);
     check<sorvel::test::Sparse>(text);
-    check<sorvel::test::Visit>(text);
+    check<sorvel::test::Sample>(text);
     check<sorvel::test::Node>(text);
     check<sorvel::model::Project>(text);
     return 0;

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <limits>
 
 #include "core/json/number_text.hpp"
+#include "core/json/string_scan.hpp"
 
 namespace sorvel::json {
 namespace {
@@ -25,29 +25,6 @@ int hex_value(unsigned char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// Index of the first byte at or after `i` that is not plain ASCII text of a string (a quote, a
-// backslash, a control byte or a byte of 0x80 and above). Eight bytes at a time.
-std::size_t skip_plain(const char* data, std::size_t i, std::size_t size) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    while (i + 8 <= size) {
-        std::uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        const std::uint64_t quote = word ^ (ones * '"');
-        const std::uint64_t slash = word ^ (ones * '\\');
-        const std::uint64_t special =
-            ((quote - ones) & ~quote) | ((slash - ones) & ~slash) | (word - ones * 0x20) | word;
-        if ((special & highs) != 0) break;
-        i += 8;
-    }
-    while (i < size) {
-        const auto c = static_cast<unsigned char>(data[i]);
-        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
-        ++i;
-    }
-    return i;
 }
 
 // Length of the well-formed UTF-8 sequence at `p` (lead byte 0x80 or above), or the negated length
@@ -139,7 +116,7 @@ Result<std::string_view> TextReader::string_token() {
     const std::size_t size = text_.size();
     std::size_t i = start;
     for (;;) {
-        i = skip_plain(data, i, size);
+        i = detail::plain_run_end<true>(data, i, size);
         if (i == size) {
             cursor_ = size;
             return std::unexpected(error_at_cursor(eof_string));
@@ -176,7 +153,7 @@ Status TextReader::scan_string_rest(std::size_t start, bool decode) {
     const std::size_t size = text_.size();
     std::size_t i = start;
     for (;;) {
-        const std::size_t plain_end = skip_plain(data, i, size);
+        const std::size_t plain_end = detail::plain_run_end<true>(data, i, size);
         if (decode) scratch_.append(data + i, plain_end - i);
         i = plain_end;
         if (i == size) {

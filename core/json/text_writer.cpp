@@ -3,10 +3,9 @@
 
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "core/json/number_text.hpp"
+#include "core/json/string_scan.hpp"
 
 namespace sorvel::json {
 namespace {
@@ -26,47 +25,27 @@ constexpr std::array<char, 256> escapes = [] {
     return table;
 }();
 
-// Index of the first byte at or after `i` that needs an escape, or `size`. Eight bytes at a time.
-std::size_t plain_end(const char* data, std::size_t i, std::size_t size) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    while (i + 8 <= size) {
-        std::uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        const std::uint64_t quote = word ^ (ones * '"');
-        const std::uint64_t slash = word ^ (ones * '\\');
-        // A high bit survives for a byte below 0x20, a quote or a backslash.
-        const std::uint64_t special =
-            ((word - ones * 0x20) | (quote - ones) | (slash - ones)) & ~word & highs;
-        if (special != 0) break;
-        i += 8;
-    }
-    while (i < size && escapes[static_cast<unsigned char>(data[i])] == 0) ++i;
-    return i;
-}
-
 }  // namespace
 
 void TextWriter::string(std::string_view text) {
     out_.push_back('"');
     const char* data = text.data();
     const std::size_t size = text.size();
-    std::size_t run = 0;
-    for (std::size_t i = plain_end(data, 0, size); i < size; i = plain_end(data, i, size)) {
+    for (std::size_t run = 0;;) {
+        const std::size_t i = detail::plain_run_end<false>(data, run, size);
         out_.append(data + run, i - run);
+        if (i == size) break;
         const auto c = static_cast<unsigned char>(data[i]);
-        const char escape = escapes[c];
-        if (escape == 'u') {
+        if (escapes[c] == 'u') {
             constexpr std::string_view hex = "0123456789abcdef";
             const char code[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
             out_.append(code, sizeof code);
         } else {
-            const char code[] = {'\\', escape};
+            const char code[] = {'\\', escapes[c]};
             out_.append(code, sizeof code);
         }
-        run = ++i;
+        run = i + 1;
     }
-    out_.append(data + run, size - run);
     out_.push_back('"');
 }
 

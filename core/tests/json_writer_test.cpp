@@ -2,9 +2,11 @@
 // byte.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
+#include "core/json/number_text.hpp"
 #include "core/tests/writer_checks.hpp"
 #include "core/tests/writer_test_types.hpp"
 
@@ -60,6 +62,30 @@ TEST(JsonWriter, FloatTexts) {
         {-inf, "null"},
     };
     for (const auto& c : cases) EXPECT_EQ(float_text(c.value), c.text) << c.text;
+}
+
+// Floats across the whole range (every 65521st bit pattern, both signs): each text reads back as
+// the same float, through the float reader, and keeps to the layout.
+TEST(JsonWriter, FloatTextsReadBack) {
+    for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFU; bits += 65521) {
+        const auto value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        if (!std::isfinite(value)) continue;
+        const std::string text = float_text(value);
+        ASSERT_LE(text.size(), json::max_f32_text) << text;
+        const auto point = text.find('.');
+        const auto e = text.find('e');
+        ASSERT_TRUE(point != std::string::npos || e != std::string::npos) << text;
+        const std::string_view before_e = std::string_view(text).substr(0, e);
+        ASSERT_FALSE(before_e.ends_with('.')) << text;
+        if (point != std::string::npos && before_e.ends_with('0')) {
+            ASSERT_TRUE(before_e.ends_with(".0")) << text;
+            ASSERT_EQ(e, std::string::npos) << text;
+        }
+        auto back = json::parse_document<Kinds>(R"({"f32":)" + text + "}");
+        ASSERT_TRUE(back) << back.error();
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(back->f32), std::bit_cast<std::uint32_t>(value))
+            << text;
+    }
 }
 
 TEST(JsonWriter, IntegerTexts) {
@@ -131,70 +157,13 @@ TEST(JsonWriter, EmptyContainersInBothLayouts) {
     }
 }
 
-const Visit coffee{"buy-coffee", "Buy a coffee", 1, {{"coins", 2}}, {{"coins", -2}, {"energy", 1}}};
-
-TEST(JsonWriter, RecordsInBothLayouts) {
-    const Panel panel{{0.045F, 0.7F, 0.91F, 0.25F}, {17, 23, 31, 242}, 24.0F, {149, 205, 191}};
-    const Change add = change::Add{"coins", 1};
-    const Tagged evening = tagged::Text{"Evening"};
-    expect_texts({
-        {"visit indented", write_document(coffee, indented), R"({
-  "id": "buy-coffee",
-  "name": "Buy a coffee",
-  "time_cost": 1,
-  "requires": {
-    "coins": 2
-  },
-  "effects": {
-    "coins": -2,
-    "energy": 1
-  }
-})"},
-        {"visit compact", write_document(coffee, compact),
-         R"({"id":"buy-coffee","name":"Buy a coffee","time_cost":1,"requires":{"coins":2},"effects":{"coins":-2,"energy":1}})"},
-        {"empty maps stay on the key's line", write_document(Visit{"a", "", 0, {}, {}}, indented),
-         "{\n  \"id\": \"a\",\n  \"name\": \"\",\n  \"time_cost\": 0,\n  \"requires\": {},\n  "
-         "\"effects\": {}\n}"},
-        {"panel compact", write_document(panel, compact),
-         R"({"rect":[0.045,0.7,0.91,0.25],"panel_color":[17,23,31,242],"text_size":24.0,"accent":[149,205,191]})"},
-        {"panel indented", write_document(panel, indented), R"({
-  "rect": [
-    0.045,
-    0.7,
-    0.91,
-    0.25
-  ],
-  "panel_color": [
-    17,
-    23,
-    31,
-    242
-  ],
-  "text_size": 24.0,
-  "accent": [
-    149,
-    205,
-    191
-  ]
-})"},
-        {"struct variant indented", write_document(add, indented), R"({
-  "Add": {
-    "variable": "coins",
-    "value": 1
-  }
-})"},
-        {"struct variant compact", write_document(add, compact),
-         R"({"Add":{"variable":"coins","value":1}})"},
-        {"newtype variant indented", write_document(evening, indented), R"({
-  "Text": "Evening"
-})"},
-        {"newtype variant compact", write_document(evening, compact), R"({"Text":"Evening"})"},
-        {"not finite inside a group",
-         write_document(
-             Panel{{0, 0, std::nanf(""), 1}, {}, -std::numeric_limits<float>::infinity(), {}},
-             compact),
-         R"({"rect":[0.0,0.0,null,1.0],"panel_color":[0,0,0,0],"text_size":null,"accent":[0,0,0]})"},
-    });
+TEST(JsonWriter, NotFiniteFloatsAreNull) {
+    Kinds kinds;
+    kinds.quad = {0, 0, std::nanf(""), 1};
+    kinds.f32 = -std::numeric_limits<float>::infinity();
+    const std::string text = write_document(kinds, compact);
+    EXPECT_NE(text.find(R"("f32":null,)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("quad":[0.0,0.0,null,1.0],)"), std::string::npos) << text;
 }
 
 TEST(JsonWriter, EveryValueKindIndented) {
@@ -289,7 +258,7 @@ TEST(JsonWriter, FieldsLeftOutOrWrittenAsNull) {
     present.settings.on = false;
     Sparse listed;
     listed.extras = {"e"};
-    listed.values = {{"mood", tagged::Flag{true}}};
+    listed.values = {{"mood", action::Jump{"end"}}};
     expect_texts({
         {"defaults", write_document(Sparse{}, compact), R"({"always":null})"},
         {"defaults indented", write_document(Sparse{}, indented), "{\n  \"always\": null\n}"},
@@ -305,7 +274,7 @@ TEST(JsonWriter, FieldsLeftOutOrWrittenAsNull) {
   ],
   "values": {
     "mood": {
-      "Flag": true
+      "Jump": "end"
     }
   }
 })"},
@@ -331,14 +300,13 @@ TEST(JsonWriter, RoundTrips) {
     Sparse sparse;
     sparse.reveal = 0.0F;
     sparse.always = "a";
-    sparse.values = {{"x", tagged::Text{"\n"}}, {"y", tagged::Flag{}}};
+    sparse.values = {{"x", action::Jump{"\n"}}, {"y", action::Stop{}}};
     sparse.inner = Inner{"n"};
     sparse.settings.seconds = 0;
     EXPECT_EQ(round_trip_fault(kinds), "");
     EXPECT_EQ(round_trip_fault(Kinds{}), "");
     EXPECT_EQ(round_trip_fault(sparse), "");
     EXPECT_EQ(round_trip_fault(Sparse{}), "");
-    EXPECT_EQ(round_trip_fault(coffee), "");
     EXPECT_EQ(round_trip_fault(Node{{Node{}, Node{{Node{}}}}}), "");
 }
 

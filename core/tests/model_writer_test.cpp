@@ -39,6 +39,29 @@ TEST(ModelWriter, SamplesInBothLayouts) {
 })"},
         {"activity compact", write(coffee, compact),
          R"({"id":"buy-coffee","name":"Buy a coffee","time_cost":1,"requires":{"coins":2},"effects":{"coins":-2,"energy":1}})"},
+        {"activity with empty maps", write(Activity{"a", "", 0, {}, {}}, indented),
+         "{\n  \"id\": \"a\",\n  \"name\": \"\",\n  \"time_cost\": 0,\n  \"requires\": {},\n  "
+         "\"effects\": {}\n}"},
+        {"dialogue panel indented", write(panel, indented), R"({
+  "rect": [
+    0.045,
+    0.7,
+    0.91,
+    0.25
+  ],
+  "panel_color": [
+    17,
+    23,
+    31,
+    242
+  ],
+  "text_size": 24.0,
+  "accent": [
+    149,
+    205,
+    191
+  ]
+})"},
         {"dialogue panel compact", write(panel, compact),
          R"({"rect":[0.045,0.7,0.91,0.25],"panel_color":[17,23,31,242],"text_size":24.0,"accent":[149,205,191]})"},
         {"stat effect indented", write(add, indented),
