@@ -1,6 +1,7 @@
 // The JSON text writer: one writer, two layouts (indented by two spaces per level, or compact).
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <concepts>
 #include <cstddef>
@@ -83,9 +84,21 @@ private:
         first_ = false;
         if (layout_ == Layout::indented) new_line();
     }
+    // A line feed and two spaces per level, copied from one line of the deepest usual indent.
     void new_line() {
-        out_.push_back('\n');
-        out_.append(2 * depth_, ' ');
+        static constexpr std::size_t levels = 32;
+        static constexpr auto line = [] {
+            std::array<char, 1 + 2 * levels> text{};
+            text.fill(' ');
+            text[0] = '\n';
+            return text;
+        }();
+        if (depth_ <= levels) {
+            out_.append(line.data(), 1 + 2 * depth_);
+        } else {
+            out_.push_back('\n');
+            out_.append(2 * depth_, ' ');
+        }
     }
 
     std::string out_;
