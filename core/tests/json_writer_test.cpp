@@ -236,6 +236,18 @@ TEST(JsonWriter, EveryValueKindIndented) {
     EXPECT_TRUE(write_document(kinds, indented).ends_with("\"action\": \"Stop\"\n}"));
 }
 
+TEST(JsonWriter, DeepIndentation) {
+    Node node;
+    for (int i = 0; i < 39; ++i) node = Node{{node}};
+    const std::string text = write_document(node, indented);
+    // The innermost of the 40 records has its member 79 levels deep.
+    EXPECT_NE(text.find("\n" + std::string(158, ' ') + "\"children\": []\n" +
+                        std::string(156, ' ') + "}\n" + std::string(154, ' ') + "]"),
+              std::string::npos);
+    EXPECT_TRUE(text.ends_with("\n  ]\n}"));
+    EXPECT_EQ(round_trip_fault(node), "");
+}
+
 TEST(JsonWriter, MapKeysInByteOrder) {
     Kinds kinds;
     for (const char* key : {"b", "\xC3\xA9", "aa", "a", "z", "B", "\x7f"}) kinds.map[key] = 0;
