@@ -15,9 +15,9 @@
 // record holds every default.
 //
 // A record is written as an object with its fields in table order. Every field is written (an
-// absent optional value as null) unless it says otherwise:
-//           field("screens", &Project::screens, defaulted, omit_default),  // left out when equal
-//                                                                          // to its default
+// absent optional value as null) unless its entry says `omit_default`, which leaves it out while
+// it equals its default:
+//   field("screens", &Project::screens, defaulted, omit_default),
 //
 // An enumeration with content is a std::variant of one struct per variant, in declaration order:
 //   template <> struct Schema<UiAction> {
