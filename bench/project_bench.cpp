@@ -10,6 +10,7 @@
 #include "bench/manifest_generator.hpp"
 #include "core/model/project.hpp"
 #include "core/model/project_writer.hpp"
+#include "core/validate/validate.hpp"
 
 namespace {
 
@@ -29,6 +30,20 @@ void read_project(benchmark::State& state) {
 }
 BENCHMARK(read_project)->Unit(benchmark::kMillisecond);
 
+void validate_project(benchmark::State& state) {
+    const auto project = sorvel::model::parse_project_json(manifest());
+    if (!project) {
+        state.SkipWithError(project.error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto messages = sorvel::validate::validate_project(*project);
+        if (!messages.empty()) state.SkipWithError(messages.front().c_str());
+        benchmark::DoNotOptimize(messages);
+    }
+}
+BENCHMARK(validate_project)->Unit(benchmark::kMillisecond);
+
 void rapidjson_dom_parse(benchmark::State& state) {
     const std::string& text = manifest();
     for (auto _ : state) {
@@ -43,17 +58,16 @@ BENCHMARK(rapidjson_dom_parse)->Unit(benchmark::kMillisecond);
 
 // Writing: the manifest's project in both layouts, against RapidJSON writing its DOM of the same
 // manifest. Bytes processed are the bytes written.
-const sorvel::model::Project& project() {
-    static const sorvel::model::Project value = *sorvel::model::parse_project_json(manifest());
-    return value;
-}
-
 template <std::string (*Write)(const sorvel::model::Project&)>
 void write_project(benchmark::State& state) {
-    const sorvel::model::Project& value = project();
+    const auto project = sorvel::model::parse_project_json(manifest());
+    if (!project) {
+        state.SkipWithError(project.error().c_str());
+        return;
+    }
     std::size_t written = 0;
     for (auto _ : state) {
-        std::string text = Write(value);
+        std::string text = Write(*project);
         written = text.size();
         benchmark::DoNotOptimize(text);
     }
@@ -66,18 +80,14 @@ BENCHMARK(write_project<sorvel::model::write_project_compact>)
     ->Name("write_project_compact")
     ->Unit(benchmark::kMillisecond);
 
-const rapidjson::Document& dom() {
-    static const rapidjson::Document document = [] {
-        rapidjson::Document parsed;
-        parsed.Parse(manifest().data(), manifest().size());
-        return parsed;
-    }();
-    return document;
-}
-
 template <template <class> class Writer>
 void rapidjson_write(benchmark::State& state) {
-    const rapidjson::Document& document = dom();
+    rapidjson::Document document;
+    document.Parse(manifest().data(), manifest().size());
+    if (document.HasParseError()) {
+        state.SkipWithError("RapidJSON refused the manifest");
+        return;
+    }
     std::size_t written = 0;
     for (auto _ : state) {
         rapidjson::StringBuffer buffer;
