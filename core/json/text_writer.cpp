@@ -1,6 +1,7 @@
 // Strings, integers and floats as JSON text.
 #include "core/json/text_writer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -27,26 +28,32 @@ constexpr std::array<char, 256> escapes = [] {
 
 }  // namespace
 
+void TextWriter::grow(std::size_t n) {
+    // The new room is written before it is read, so it needs no initialising.
+    out_.resize_and_overwrite(std::max(out_.size() * 2, used_ + n),
+                              [](char*, std::size_t size) { return size; });
+}
+
 void TextWriter::string(std::string_view text) {
-    out_.push_back('"');
+    put('"');
     const char* data = text.data();
     const std::size_t size = text.size();
     for (std::size_t run = 0;;) {
         const std::size_t i = detail::plain_run_end<false>(data, run, size);
-        out_.append(data + run, i - run);
+        put(data + run, i - run);
         if (i == size) break;
         const auto c = static_cast<unsigned char>(data[i]);
         if (escapes[c] == 'u') {
             constexpr std::string_view hex = "0123456789abcdef";
             const char code[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
-            out_.append(code, sizeof code);
+            put(code, sizeof code);
         } else {
             const char code[] = {'\\', escapes[c]};
-            out_.append(code, sizeof code);
+            put(code, sizeof code);
         }
         run = i + 1;
     }
-    out_.push_back('"');
+    put('"');
 }
 
 void TextWriter::f32(float value) {
@@ -54,8 +61,7 @@ void TextWriter::f32(float value) {
         null();
         return;
     }
-    char buffer[max_f32_text];
-    out_.append(buffer, f32_text(value, buffer));
+    used_ += f32_text(value, room(max_f32_text));
 }
 
 }  // namespace sorvel::json

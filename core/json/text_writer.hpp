@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,7 @@ enum class Layout : std::uint8_t {
 };
 
 // Appends one document to an in-memory buffer. Appending cannot fail, so nothing returns a status.
+// The buffer grows by doubling; its bytes past the written text are spare room.
 //
 // A container's members and elements are introduced by key() and element(), which write the
 // separator (and, indented, the line break and indentation) before the value that follows. A
@@ -26,12 +28,16 @@ enum class Layout : std::uint8_t {
 class TextWriter {
 public:
     explicit TextWriter(Layout layout, std::size_t reserve = 128) : layout_(layout) {
-        out_.reserve(reserve);
+        grow(reserve);
     }
 
     Layout layout() const { return layout_; }
-    const std::string& text() const { return out_; }
-    std::string take() { return std::move(out_); }
+    std::string_view text() const { return {out_.data(), used_}; }
+    std::string take() {
+        out_.resize(used_);
+        used_ = 0;
+        return std::move(out_);
+    }
 
     void begin_object() { open('{'); }
     void end_object() { close('}'); }
@@ -44,9 +50,9 @@ public:
         separate();
         string(name);
         if (layout_ == Layout::indented) {
-            out_.append(": ", 2);
+            put(": ", 2);
         } else {
-            out_.push_back(':');
+            put(':');
         }
     }
     // Starts an element of the open array.
@@ -54,21 +60,35 @@ public:
 
     // A JSON string: quote, backslash and control bytes escaped, every other byte as it is.
     void string(std::string_view text);
-    void boolean(bool value) { value ? out_.append("true", 4) : out_.append("false", 5); }
-    void null() { out_.append("null", 4); }
+    void boolean(bool value) { value ? put("true", 4) : put("false", 5); }
+    void null() { put("null", 4); }
     // Decimal digits, "-" before a negative value's magnitude.
     template <std::integral Int>
     void integer(Int value) {
-        char buffer[20];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        out_.append(buffer, result.ptr);
+        char* at = room(20);
+        used_ = static_cast<std::size_t>(std::to_chars(at, at + 20, value).ptr - out_.data());
     }
     // The shortest text that reads back as the same float; null when it is not finite.
     void f32(float value);
 
 private:
+    // Spare room for `n` more bytes, at the end of the text.
+    char* room(std::size_t n) {
+        if (out_.size() - used_ < n) grow(n);
+        return out_.data() + used_;
+    }
+    void grow(std::size_t n);
+    void put(char c) {
+        *room(1) = c;
+        ++used_;
+    }
+    void put(const char* bytes, std::size_t n) {
+        std::memcpy(room(n), bytes, n);
+        used_ += n;
+    }
+
     void open(char bracket) {
-        out_.push_back(bracket);
+        put(bracket);
         ++depth_;
         first_ = true;
     }
@@ -76,15 +96,16 @@ private:
     void close(char bracket) {
         --depth_;
         if (layout_ == Layout::indented && !first_) new_line();
-        out_.push_back(bracket);
+        put(bracket);
         first_ = false;
     }
     void separate() {
-        if (!first_) out_.push_back(',');
+        if (!first_) put(',');
         first_ = false;
         if (layout_ == Layout::indented) new_line();
     }
-    // A line feed and two spaces per level, copied from one line of the deepest usual indent.
+    // A line feed and two spaces per level. Up to `levels` levels, a whole prepared line is copied
+    // (a copy of fixed size) and only its first part kept.
     void new_line() {
         static constexpr std::size_t levels = 32;
         static constexpr auto line = [] {
@@ -94,14 +115,16 @@ private:
             return text;
         }();
         if (depth_ <= levels) {
-            out_.append(line.data(), 1 + 2 * depth_);
+            std::memcpy(room(line.size()), line.data(), line.size());
+            used_ += 1 + 2 * depth_;
         } else {
-            out_.push_back('\n');
-            out_.append(2 * depth_, ' ');
+            put('\n');
+            for (std::size_t i = 0; i < depth_; ++i) put("  ", 2);
         }
     }
 
-    std::string out_;
+    std::string out_;  // the text, then spare room
+    std::size_t used_ = 0;
     Layout layout_;
     std::size_t depth_ = 0;
     bool first_ = true;  // nothing written yet into the innermost open container
