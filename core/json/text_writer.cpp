@@ -40,7 +40,7 @@ void TextWriter::string(std::string_view text) {
     const std::size_t size = text.size();
     for (std::size_t run = 0;;) {
         const std::size_t i = detail::plain_run_end<false>(data, run, size);
-        put(data + run, i - run);
+        if (i > run) put(data + run, i - run);  // an empty view may hold no pointer to copy from
         if (i == size) break;
         const auto c = static_cast<unsigned char>(data[i]);
         if (escapes[c] == 'u') {

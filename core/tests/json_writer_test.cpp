@@ -112,6 +112,7 @@ TEST(JsonWriter, StringEscapes) {
     };
     using namespace std::string_view_literals;
     const Case cases[] = {
+        {{}, R"("")"},
         {"plain", R"("plain")"},
         {"say \"hi\"", R"("say \"hi\"")"},
         {"a\\b", R"("a\\b")"},
