@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <cstring>
 #include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "core/json/number_text.hpp"
+#include "core/json/string_scan.hpp"
 
 namespace sorvel::json {
 namespace {
@@ -34,33 +34,6 @@ int hex_value(unsigned char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// Index of the first byte at or after `i` that is not plain ASCII text of a string (a quote, a
-// backslash, a control byte or a byte of 0x80 and above). Sixteen bytes at a time where SSE2 is.
-std::size_t skip_plain(const char* data, std::size_t i, std::size_t size) {
-#if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i space = _mm_set1_epi8(' ');
-    while (i + 16 <= size) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        // A signed compare flags both the control bytes and the bytes of 0x80 and above.
-        const __m128i special = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)),
-            _mm_cmplt_epi8(chunk, space));
-        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special)); mask != 0) {
-            return i + static_cast<std::size_t>(std::countr_zero(mask));
-        }
-        i += 16;
-    }
-#endif
-    while (i < size) {
-        const auto c = static_cast<unsigned char>(data[i]);
-        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
-        ++i;
-    }
-    return i;
 }
 
 // Length of the well-formed UTF-8 sequence at `p` (lead byte 0x80 or above), or the negated length
@@ -169,7 +142,7 @@ Result<std::string_view> TextReader::string_token() {
     const std::size_t size = text_.size();
     std::size_t i = start;
     for (;;) {
-        i = skip_plain(data, i, size);
+        i = detail::plain_run_end<true>(data, i, size);
         if (i == size) {
             cursor_ = size;
             return std::unexpected(error_at_cursor(eof_string));
@@ -206,7 +179,7 @@ Status TextReader::scan_string_rest(std::size_t start, bool decode) {
     const std::size_t size = text_.size();
     std::size_t i = start;
     for (;;) {
-        const std::size_t plain_end = skip_plain(data, i, size);
+        const std::size_t plain_end = detail::plain_run_end<true>(data, i, size);
         if (decode) scratch_.append(data + i, plain_end - i);
         i = plain_end;
         if (i == size) {
