@@ -33,8 +33,8 @@ std::unexpected<std::string> refused(std::string_view reason) {
 
 }  // namespace
 
-std::expected<std::string, std::string> compute_pending_save_checksum(
-    const model::Project& project, std::string_view source) {
+std::expected<std::string, std::string> compute_pending_save_checksum(const model::Project& project,
+                                                                      std::string_view source) {
     std::string input = "[";
     input += model::write_project_compact(project);
     input += ',';

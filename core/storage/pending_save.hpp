@@ -27,7 +27,7 @@ std::expected<std::optional<RecoveredSave>, std::string> recover_pending_save(
 // The journal checksum of a project and its story text: the SHA-256 digest, in 64 lower-case
 // hexadecimal digits, of the compact JSON array of the two, "[<compact project>,<source as a
 // JSON string>]".
-std::expected<std::string, std::string> compute_pending_save_checksum(
-    const model::Project& project, std::string_view source);
+std::expected<std::string, std::string> compute_pending_save_checksum(const model::Project& project,
+                                                                      std::string_view source);
 
 }  // namespace sorvel::storage

@@ -31,7 +31,7 @@ std::expected<std::string, std::string> resolve_project_file(std::string_view ro
     if (!fs::path_within(*file, *base) || !info || info->kind != fs::FileKind::file) {
         return std::unexpected("Path must be a file inside the project: " + std::string(relative));
     }
-    return file;
+    return std::move(*file);
 }
 
 std::expected<OpenedProject, std::string> open_project(std::string_view folder) {

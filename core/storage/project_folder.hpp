@@ -19,7 +19,7 @@ inline constexpr std::uint32_t supported_format_version = 1;
 struct OpenedProject {
     std::string root;  // the folder's canonical path, exactly as the platform returns it
     model::Project project;
-    std::string source;  // the story script's bytes, undecoded
+    std::string source;         // the story script's bytes, undecoded
     bool from_journal = false;  // project and source came from the interrupted-save journal
     bool operator==(const OpenedProject&) const = default;
 };
