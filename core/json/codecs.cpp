@@ -3,10 +3,10 @@
 
 namespace sorvel::json {
 
-Result<Number> read_number(TextReader& r, std::string_view expecting) {
+Status read_number(TextReader& r, std::string_view expecting, Number& number) {
     const int c = r.peek();
     if (c != '-' && (c < '0' || c > '9')) return std::unexpected(r.refuse(expecting));
-    return r.number_token();
+    return r.number_token(number);
 }
 
 namespace detail {

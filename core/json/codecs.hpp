@@ -21,6 +21,17 @@ namespace sorvel::json {
 // which reads one value at the cursor (whitespace allowed before it) into `out`, replacing what
 // `out` held, or gives the first error.
 
+// Reads into a value that was just value-initialised; codecs that would first reset their value
+// (records) skip that step here.
+template <class Codec>
+Status read_fresh(TextReader& r, typename Codec::Value& out) {
+    if constexpr (requires { Codec::read_fresh(r, out); }) {
+        return Codec::read_fresh(r, out);
+    } else {
+        return Codec::read(r, out);
+    }
+}
+
 namespace detail {
 
 // Reads a bracketed container: refuses anything but `open` with `expecting`, takes one from the
@@ -80,34 +91,34 @@ struct Null {
 };
 
 // Reads a number token at the cursor, or refuses a value that is not a number with `expecting`.
-Result<Number> read_number(TextReader& r, std::string_view expecting);
+Status read_number(TextReader& r, std::string_view expecting, Number& number);
 
 template <class Int, const std::string_view& Kind>
 struct Integer {
     using Value = Int;
     static constexpr std::string_view expecting = Kind;
     static Status read(TextReader& r, Value& out) {
-        auto number = read_number(r, expecting);
-        if (!number) return std::unexpected(std::move(number.error()));
-        switch (number->kind) {
+        Number number;
+        if (auto s = read_number(r, expecting, number); !s) return s;
+        switch (number.kind) {
             case NumberKind::unsigned_integer:
-                if (number->unsigned_value <=
+                if (number.unsigned_value <=
                     static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) {
-                    out = static_cast<Int>(number->unsigned_value);
+                    out = static_cast<Int>(number.unsigned_value);
                     return {};
                 }
                 break;
             case NumberKind::signed_integer:
                 if constexpr (std::is_signed_v<Int>) {
-                    out = static_cast<Int>(number->signed_value);
+                    out = static_cast<Int>(number.signed_value);
                     return {};
                 }
                 break;
             case NumberKind::floating:
                 return std::unexpected(
-                    r.error_at_cursor(invalid_type(found_float(number->float_value), expecting)));
+                    r.error_at_cursor(invalid_type(found_float(number.float_value), expecting)));
         }
-        return std::unexpected(r.error_at_cursor(detail::invalid_value(*number, expecting)));
+        return std::unexpected(r.error_at_cursor(detail::invalid_value(number, expecting)));
     }
 };
 
@@ -127,17 +138,17 @@ struct F32 {
     using Value = float;
     static constexpr std::string_view expecting = "f32";
     static Status read(TextReader& r, Value& out) {
-        auto number = read_number(r, expecting);
-        if (!number) return std::unexpected(std::move(number.error()));
-        switch (number->kind) {
+        Number number;
+        if (auto s = read_number(r, expecting, number); !s) return s;
+        switch (number.kind) {
             case NumberKind::unsigned_integer:
-                out = static_cast<float>(number->unsigned_value);
+                out = static_cast<float>(number.unsigned_value);
                 break;
             case NumberKind::signed_integer:
-                out = static_cast<float>(number->signed_value);
+                out = static_cast<float>(number.signed_value);
                 break;
             case NumberKind::floating:
-                out = static_cast<float>(number->float_value);
+                out = static_cast<float>(number.float_value);
                 break;
         }
         return {};
@@ -185,7 +196,7 @@ struct Optional {
             out.reset();
             return r.literal_rest("ull");
         }
-        if (!out) out.emplace();
+        if (!out) return read_fresh<Inner>(r, out.emplace());
         return Inner::read(r, *out);
     }
 };
@@ -201,7 +212,8 @@ struct List {
                 auto more = r.next_element(first);
                 if (!more) return std::unexpected(std::move(more.error()));
                 if (!*more) return {};
-                if (auto s = Element::read(r, out.emplace_back()); !s) return s;
+                if (first) out.reserve(4);  // most lists are short; saves the first regrowths
+                if (auto s = read_fresh<Element>(r, out.emplace_back()); !s) return s;
             }
         });
     }
@@ -224,7 +236,7 @@ struct Map {
                 std::string name(*key);
                 if (auto s = r.colon(); !s) return s;
                 typename Element::Value value{};
-                if (auto s = Element::read(r, value); !s) return s;
+                if (auto s = read_fresh<Element>(r, value); !s) return s;
                 out.insert_or_assign(std::move(name), std::move(value));
             }
         });

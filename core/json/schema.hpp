@@ -262,13 +262,22 @@ constexpr auto field_readers() {
     (std::make_index_sequence<field_count<T>>{});
 }
 
+// Byte equality for short names, without a library call.
+constexpr bool same_text(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 // Index of the name equal to `key`, searching from `hint` round the table; -1 when none is.
 template <std::size_t N>
 int match_name(const std::array<std::string_view, N>& names, std::string_view key,
                std::size_t hint = 0) {
     for (std::size_t k = 0; k < N; ++k) {
         const std::size_t i = (hint + k) % N;
-        if (names[i] == key) return static_cast<int>(i);
+        if (same_text(names[i], key)) return static_cast<int>(i);
     }
     return -1;
 }
@@ -299,9 +308,14 @@ struct Record {
     static constexpr auto readers = detail::field_readers<T>();
 
     static Status read(TextReader& r, T& out) {
+        out = T{};
+        return read_fresh(r, out);
+    }
+
+    // Reads into a value-initialised record.
+    static Status read_fresh(TextReader& r, T& out) {
         const int c = r.peek();
         if (c != '{' && c != '[') return std::unexpected(r.refuse(detail::record_expecting<T>()));
-        out = T{};
         if (c == '{')
             return detail::read_bracketed(r, '{', {}, [&] { return read_object(r, out); });
         return detail::read_bracketed(r, '[', {}, [&] { return read_array(r, out); });
@@ -400,9 +414,9 @@ Status read_variant(TextReader& r, E& out, bool object_form) {
             }
             Alt& alt = out.template emplace<I>();
             if constexpr (Variant::shape == VariantShape::newtype) {
-                return Variant::codec::read(r, alt.*(v.member));
+                return read_fresh<typename Variant::codec>(r, alt.*(v.member));
             } else {
-                return Record<Alt>::read(r, alt);
+                return Record<Alt>::read_fresh(r, alt);
             }
         }
     }

@@ -2,9 +2,13 @@
 #include "core/json/text_reader.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/json/number_text.hpp"
 #include "core/text/utf8.hpp"
@@ -29,20 +33,24 @@ int hex_value(unsigned char c) {
 }
 
 // Index of the first byte at or after `i` that is not plain ASCII text of a string (a quote, a
-// backslash, a control byte or a byte of 0x80 and above). Eight bytes at a time.
+// backslash, a control byte or a byte of 0x80 and above). Sixteen bytes at a time where SSE2 is.
 std::size_t skip_plain(const char* data, std::size_t i, std::size_t size) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    while (i + 8 <= size) {
-        std::uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        const std::uint64_t quote = word ^ (ones * '"');
-        const std::uint64_t slash = word ^ (ones * '\\');
-        const std::uint64_t special =
-            ((quote - ones) & ~quote) | ((slash - ones) & ~slash) | (word - ones * 0x20) | word;
-        if ((special & highs) != 0) break;
-        i += 8;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(' ');
+    while (i + 16 <= size) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        // A signed compare flags both the control bytes and the bytes of 0x80 and above.
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)),
+            _mm_cmplt_epi8(chunk, space));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special)); mask != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(mask));
+        }
+        i += 16;
     }
+#endif
     while (i < size) {
         const auto c = static_cast<unsigned char>(data[i]);
         if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
@@ -71,19 +79,41 @@ void append_utf8(std::string& out, std::uint32_t cp) {
     }
 }
 
-// Decimal exponent of the leading significant digit of a number whose digits are `integer` and
-// `fraction` and whose exponent is `exponent`; used to tell overflow from underflow.
-long long leading_exponent(std::string_view integer, std::string_view fraction,
-                           long long exponent) {
-    const std::size_t in_integer = integer.find_first_not_of('0');
-    if (in_integer != std::string_view::npos) {
-        return static_cast<long long>(integer.size() - in_integer) - 1 + exponent;
-    }
-    const std::size_t in_fraction = fraction.find_first_not_of('0');
-    return -static_cast<long long>(in_fraction) - 1 + exponent;
-}
-
 }  // namespace
+
+// Whitespace is exactly space, tab, line feed and carriage return. Runs of spaces (indentation)
+// are taken eight at a time.
+int TextReader::peek_after_whitespace() {
+    // Works on a local index: stores to the cursor would otherwise force the text to be reloaded.
+    const char* const data = text_.data();
+    const std::size_t size = text_.size();
+    std::size_t i = cursor_;
+#if defined(__SSE2__)
+    while (i + 16 <= size) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i blank =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
+                                      _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))),
+                         _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')),
+                                      _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))));
+        if (const auto other = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+            other != 0) {
+            cursor_ = i + static_cast<std::size_t>(std::countr_zero(other));
+            return static_cast<unsigned char>(data[cursor_]);
+        }
+        i += 16;
+    }
+#endif
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') {
+            cursor_ = i;
+            return static_cast<unsigned char>(c);
+        }
+    }
+    cursor_ = size;
+    return end_of_text;
+}
 
 Error TextReader::error_at_byte(std::string_view message) const {
     return Error{std::string(message), std::min(cursor_ + 1, text_.size()), true};
@@ -268,97 +298,132 @@ Status TextReader::decode_escape(bool decode) {
     return {};
 }
 
-// Takes the bytes of a number by the JSON syntax; `is_integer` says it has no fraction or exponent.
-Status TextReader::scan_number(bool& is_integer) {
-    const std::size_t size = text_.size();
-    auto at = [&](std::size_t i) { return i < size ? static_cast<unsigned char>(text_[i]) : -1; };
-    if (at(cursor_) == '-') ++cursor_;
-    const int first = at(cursor_);
-    if (first == end_of_text) return std::unexpected(error_at_cursor(eof_value));
-    ++cursor_;
+// Takes the bytes of a number by the JSON syntax, gathering its first 19 significant digits.
+Status TextReader::scan_number(ScannedNumber& n) {
+    const char* const begin = text_.data();
+    const char* const end = begin + text_.size();
+    const char* p = begin + cursor_;
+    auto digit_at = [end](const char* q) {
+        return q < end && static_cast<unsigned char>(*q - '0') < 10;
+    };
+    auto fail_at_cursor = [&](std::string_view message) {
+        cursor_ = static_cast<std::size_t>(p - begin);
+        return std::unexpected(error_at_cursor(message));
+    };
+    auto fail_at_byte = [&](std::string_view message) {
+        cursor_ = static_cast<std::size_t>(p - begin);
+        return std::unexpected(error_at_byte(message));
+    };
+    if (p < end && *p == '-') {
+        n.negative = true;
+        ++p;
+    }
+    if (p == end) return fail_at_cursor(eof_value);
+    const char* const integer = p;
+    const char first = *p++;
     if (first == '0') {
-        if (is_digit(at(cursor_))) return std::unexpected(error_at_byte("invalid number"));
-    } else if (is_digit(first)) {
-        while (is_digit(at(cursor_))) ++cursor_;
+        if (digit_at(p)) return fail_at_byte("invalid number");
+    } else if (static_cast<unsigned char>(first - '1') < 9) {
+        while (digit_at(p)) ++p;
     } else {
-        return std::unexpected(error_at_cursor("invalid number"));
+        return fail_at_cursor("invalid number");
     }
-    is_integer = true;
-    if (at(cursor_) == '.') {
-        is_integer = false;
-        ++cursor_;
-        if (!is_digit(at(cursor_))) {
-            return std::unexpected(error_at_byte(cursor_ == size ? eof_value : "invalid number"));
+    const char* const integer_end = p;
+    const char* fraction = p;
+    if (p < end && *p == '.') {
+        n.is_integer = false;
+        fraction = ++p;
+        if (!digit_at(p)) return fail_at_byte(p == end ? eof_value : "invalid number");
+        while (digit_at(p)) ++p;
+    }
+    const char* const fraction_end = p;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        n.is_integer = false;
+        ++p;
+        const bool exponent_negative = p < end && *p == '-';
+        if (p < end && (*p == '+' || *p == '-')) ++p;
+        if (p == end) return fail_at_cursor(eof_value);
+        if (!digit_at(p)) {
+            ++p;
+            return fail_at_cursor("invalid number");
         }
-        while (is_digit(at(cursor_))) ++cursor_;
+        long long exponent = 0;
+        for (; digit_at(p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), 1'000'000'000LL);
+        n.power = exponent_negative ? -exponent : exponent;
     }
-    if (at(cursor_) == 'e' || at(cursor_) == 'E') {
-        is_integer = false;
-        ++cursor_;
-        if (at(cursor_) == '+' || at(cursor_) == '-') ++cursor_;
-        const int digit = at(cursor_);
-        if (digit == end_of_text) return std::unexpected(error_at_cursor(eof_value));
-        ++cursor_;
-        if (!is_digit(digit)) return std::unexpected(error_at_cursor("invalid number"));
-        while (is_digit(at(cursor_))) ++cursor_;
-    }
+    cursor_ = static_cast<std::size_t>(p - begin);
+    // The significant digits: leading zeros dropped, at most 19 kept, the rest only scale.
+    auto gather = [&n](const char* from, const char* to, bool in_fraction) {
+        for (; from < to; ++from) {
+            const auto digit = static_cast<unsigned>(*from - '0');
+            if (n.significant == 0 && digit == 0) {
+                n.power -= in_fraction;
+            } else if (n.significant < 19) {
+                n.mantissa = n.mantissa * 10 + digit;
+                ++n.significant;
+                n.power -= in_fraction;
+            } else {
+                n.truncated = true;
+                n.power += !in_fraction;
+            }
+        }
+    };
+    gather(integer, integer_end, false);
+    gather(fraction, fraction_end, true);
     return {};
 }
 
-Result<Number> TextReader::number_token() {
+Status TextReader::number_token(Number& number) {
     const std::size_t start = cursor_;
-    bool is_integer = false;
-    if (auto status = scan_number(is_integer); !status) return std::unexpected(status.error());
-    const std::string_view token = text_.substr(start, cursor_ - start);
-    const bool negative = token.front() == '-';
-    Number number;
-    if (is_integer) {
-        const std::string_view digits = token.substr(negative ? 1 : 0);
-        std::uint64_t magnitude = 0;
+    ScannedNumber scanned;
+    if (auto status = scan_number(scanned); !status) return status;
+    if (scanned.is_integer && scanned.truncated) {
+        // Twenty digits may still fit 64 bits.
+        const std::string_view digits =
+            text_.substr(start, cursor_ - start).substr(scanned.negative ? 1 : 0);
         const auto [end, errc] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-        (void)end;
-        if (errc == std::errc{}) {
-            constexpr std::uint64_t min_magnitude = std::uint64_t{1} << 63;
-            if (!negative) {
-                number.kind = NumberKind::unsigned_integer;
-                number.unsigned_value = magnitude;
-                return number;
-            }
-            if (magnitude >= 1 && magnitude <= min_magnitude) {
-                number.kind = NumberKind::signed_integer;
-                number.signed_value = static_cast<std::int64_t>(0 - magnitude);
-                return number;
-            }
+            std::from_chars(digits.data(), digits.data() + digits.size(), scanned.mantissa);
+        scanned.truncated = errc != std::errc{} || end != digits.data() + digits.size();
+    }
+    if (scanned.is_integer && !scanned.truncated) {
+        constexpr std::uint64_t min_magnitude = std::uint64_t{1} << 63;
+        if (!scanned.negative) {
+            number.kind = NumberKind::unsigned_integer;
+            number.unsigned_value = scanned.mantissa;
+            return {};
+        }
+        if (scanned.mantissa >= 1 && scanned.mantissa <= min_magnitude) {
+            number.kind = NumberKind::signed_integer;
+            number.signed_value = static_cast<std::int64_t>(0 - scanned.mantissa);
+            return {};
         }
     }
     number.kind = NumberKind::floating;
+    // Exact when the digits and the power of ten are both exact doubles: one correctly rounded
+    // multiplication or division.
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!scanned.truncated && scanned.mantissa <= (std::uint64_t{1} << 53) &&
+        scanned.power >= -22 && scanned.power <= 22) {
+        const auto mantissa = static_cast<double>(scanned.mantissa);
+        const double magnitude = scanned.power < 0 ? mantissa / powers[-scanned.power]
+                                                   : mantissa * powers[scanned.power];
+        number.float_value = scanned.negative ? -magnitude : magnitude;
+        return {};
+    }
+    const std::string_view token = text_.substr(start, cursor_ - start);
     const auto [end, errc] =
         std::from_chars(token.data(), token.data() + token.size(), number.float_value);
     (void)end;
     if (errc == std::errc::result_out_of_range) {
-        const std::string_view unsigned_token = token.substr(negative ? 1 : 0);
-        const std::size_t mark = unsigned_token.find_first_of("eE");
-        const std::string_view mantissa = unsigned_token.substr(0, mark);
-        long long exponent = 0;
-        if (mark != std::string_view::npos) {
-            std::string_view digits = unsigned_token.substr(mark + 1);
-            const bool exponent_negative = digits.front() == '-';
-            if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
-            for (const char d : digits)
-                exponent = std::min(exponent * 10 + (d - '0'), 1'000'000'000LL);
-            if (exponent_negative) exponent = -exponent;
-        }
-        const std::size_t point = mantissa.find('.');
-        const std::string_view integer = mantissa.substr(0, point);
-        const std::string_view fraction =
-            point == std::string_view::npos ? std::string_view{} : mantissa.substr(point + 1);
-        if (leading_exponent(integer, fraction, exponent) >= 0) {
+        // The decimal exponent of the leading significant digit tells overflow from underflow.
+        if (scanned.power + scanned.significant - 1 >= 0) {
             return std::unexpected(error_at_cursor("number out of range"));
         }
-        number.float_value = negative ? -0.0 : 0.0;
+        number.float_value = scanned.negative ? -0.0 : 0.0;
     }
-    return number;
+    return {};
 }
 
 Status TextReader::literal_rest(std::string_view rest) {
@@ -401,8 +466,8 @@ Status TextReader::skip_value() {
                 break;
             default:
                 if (c == '-' || is_digit(c)) {
-                    bool is_integer = false;
-                    if (auto s = scan_number(is_integer); !s) return s;
+                    ScannedNumber ignored;
+                    if (auto s = scan_number(ignored); !s) return s;
                     break;
                 }
                 return std::unexpected(error_at_byte("expected value"));
@@ -479,10 +544,10 @@ Error TextReader::refuse(std::string_view expecting) {
             break;
         default: {
             if (c != '-' && !is_digit(c)) return error_at_byte("expected value");
-            auto number = number_token();
-            if (!number) return number.error();
-            found = number->kind == NumberKind::floating ? found_float(number->float_value)
-                                                         : found_integer(*number);
+            Number number;
+            if (auto s = number_token(number); !s) return s.error();
+            found = number.kind == NumberKind::floating ? found_float(number.float_value)
+                                                        : found_integer(number);
         }
     }
     return error_at_cursor(invalid_type(found, expecting));

@@ -37,13 +37,11 @@ public:
 
     // Skips whitespace and returns the next byte without taking it, or end_of_text.
     int peek() {
-        while (cursor_ < text_.size()) {
-            const char c = text_[cursor_];
-            if (c != ' ' && c != '\n' && c != '\t' && c != '\r')
-                return static_cast<unsigned char>(c);
-            ++cursor_;
+        if (cursor_ < text_.size()) {
+            const auto c = static_cast<unsigned char>(text_[cursor_]);
+            if (c > ' ') return c;
         }
-        return end_of_text;
+        return peek_after_whitespace();
     }
     void take() { ++cursor_; }
 
@@ -64,7 +62,7 @@ public:
     // the next string is read.
     Result<std::string_view> string_token();
     // The number token whose first byte (`-` or a digit) is the next byte.
-    Result<Number> number_token();
+    Status number_token(Number& number);
     // Takes the rest of a literal whose first byte was just taken ("rue", "alse", "ull").
     Status literal_rest(std::string_view rest);
     // Skips one well-formed value of any nesting depth, using no nesting budget.
@@ -87,10 +85,20 @@ public:
     Status colon();
 
 private:
+    int peek_after_whitespace();
     Status scan_string_rest(std::size_t start, bool decode);
     Status decode_escape(bool decode);
     Result<std::uint16_t> hex_escape();
-    Status scan_number(bool& is_integer);
+    // The first 19 significant digits of a number, and the power of ten that scales them.
+    struct ScannedNumber {
+        bool negative = false;
+        bool is_integer = true;
+        bool truncated = false;  // significant digits beyond the 19th were left out
+        int significant = 0;
+        std::uint64_t mantissa = 0;
+        long long power = 0;  // magnitude = mantissa * 10^power, when not truncated
+    };
+    Status scan_number(ScannedNumber& number);
 
     std::string_view text_;
     std::size_t cursor_ = 0;

@@ -1,18 +1,13 @@
 // Records, enumerations and containers read by the generic engine, with exact error texts.
 #include <gtest/gtest.h>
 
+#include "core/tests/read_support.hpp"
 #include "core/tests/test_types.hpp"
 
 namespace sorvel::test {
 namespace {
 
 using json::parse_document;
-
-template <class T>
-std::string error_of(std::string_view text) {
-    auto result = parse_document<T>(text);
-    return result ? std::string("(accepted)") : result.error();
-}
 
 TEST(JsonRecords, ReadsObjectAndArrayForms) {
     auto object = parse_document<Sample>(R"({"id":"a","label":null,"count":3,"inner":{}})");
@@ -22,11 +17,6 @@ TEST(JsonRecords, ReadsObjectAndArrayForms) {
     ASSERT_TRUE(array) << array.error();
     EXPECT_EQ(*array, (Sample{"a", "b", 7, std::nullopt}));
 }
-
-struct ErrorCase {
-    std::string_view text;
-    std::string_view error;
-};
 
 TEST(JsonRecords, SampleErrors) {
     const ErrorCase cases[] = {

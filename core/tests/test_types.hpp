@@ -83,6 +83,38 @@ struct One {
     bool operator==(const One&) const = default;
 };
 
+// Enumerations of one and of two names, for the lists of names in "unknown variant".
+enum class Solo : std::uint8_t { Only };
+enum class Duo : std::uint8_t { Set, Add };
+
+// Two defaulted fields before two required ones.
+struct Tail {
+    bool a = true;
+    std::uint32_t b = 1;
+    std::string c;
+    std::string d;
+    bool operator==(const Tail&) const = default;
+};
+
+// Enumerations and records inside lists, maps and optional values.
+struct Bag {
+    std::vector<Action> actions;
+    std::map<std::string, Action> by_name;
+    std::vector<Sample> samples;
+    std::optional<Shape> shape;
+    Solo solo = Solo::Only;
+    Duo duo = Duo::Set;
+    bool operator==(const Bag&) const = default;
+};
+
+// Nests through lists and maps to any depth, with every kind of value inside `kinds`.
+struct Nest {
+    std::vector<Nest> list;
+    std::map<std::string, std::vector<Nest>> map;
+    Kinds kinds;
+    bool operator==(const Nest&) const = default;
+};
+
 }  // namespace sorvel::test
 
 namespace sorvel::json {
@@ -165,6 +197,47 @@ template <>
 struct Schema<test::One> {
     static constexpr std::string_view name = "One";
     static constexpr auto fields = std::tuple{field("only", &test::One::only)};
+};
+template <>
+struct Schema<test::Solo> {
+    static constexpr std::string_view name = "Solo";
+    static constexpr std::array<std::string_view, 1> names{"Only"};
+};
+template <>
+struct Schema<test::Duo> {
+    static constexpr std::string_view name = "Duo";
+    static constexpr std::array<std::string_view, 2> names{"Set", "Add"};
+};
+template <>
+struct Schema<test::Tail> {
+    static constexpr std::string_view name = "Tail";
+    static constexpr auto fields = std::tuple{
+        field("a", &test::Tail::a, defaulted),
+        field("b", &test::Tail::b, defaulted),
+        field("c", &test::Tail::c),
+        field("d", &test::Tail::d),
+    };
+};
+template <>
+struct Schema<test::Bag> {
+    static constexpr std::string_view name = "Bag";
+    static constexpr auto fields = std::tuple{
+        field("actions", &test::Bag::actions, defaulted),
+        field("by_name", &test::Bag::by_name, defaulted),
+        field("samples", &test::Bag::samples, defaulted),
+        field("shape", &test::Bag::shape, defaulted),
+        field("solo", &test::Bag::solo, defaulted),
+        field("duo", &test::Bag::duo, defaulted),
+    };
+};
+template <>
+struct Schema<test::Nest> {
+    static constexpr std::string_view name = "Nest";
+    static constexpr auto fields = std::tuple{
+        field<List<Record<test::Nest>>>("list", &test::Nest::list, defaulted),
+        field<Map<List<Record<test::Nest>>>>("map", &test::Nest::map, defaulted),
+        field("kinds", &test::Nest::kinds, defaulted),
+    };
 };
 
 }  // namespace sorvel::json
