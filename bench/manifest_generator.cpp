@@ -78,8 +78,8 @@ void component(Emitter& e, std::size_t screen, std::size_t node, std::size_t kin
             break;
         case 1:
             e.open("Text", '{');
-            e.str("text", "Hello {player_name}, this is screen " + std::to_string(screen) +
-                              " node " + std::to_string(node) + ".");
+            e.str("text", "Hello {flag-1}, this is screen " + std::to_string(screen) + " node " +
+                              std::to_string(node) + ".");
             e.raw("size", "18.5");
             e.raw("color", "[240, 236, 228, 255]");
             e.raw("center", "true");
@@ -144,16 +144,7 @@ void ui_node(Emitter& e, std::size_t screen, std::size_t node) {
     e.raw("rect", "[0.125, 0.25, 0.5, 0.0625]");
     e.raw("color", "[255, 255, 255, 255]");
     e.raw("text_size", "16.0");
-    if (node % 4 == 1) {
-        e.open("kind", '{');
-        e.open("Button", '{');
-        e.str("label", "Continue");
-        e.str("action", "Continue");
-        e.close('}');
-        e.close('}');
-    } else {
-        e.str("kind", "Entity");
-    }
+    e.str("kind", "Entity");
     e.open("visible_when", '[');
     if (node % 3 == 0) {
         e.open("", '{');
@@ -166,7 +157,8 @@ void ui_node(Emitter& e, std::size_t screen, std::size_t node) {
     e.open("requires", '[');
     e.close(']');
     e.open("effects", '[');
-    if (node % 5 == 0) {
+    const bool button = node % 4 == 1;
+    if (button && node % 8 == 1) {
         e.open("", '{');
         e.open("Add", '{');
         e.str("variable", "courage");
@@ -191,6 +183,16 @@ void ui_node(Emitter& e, std::size_t screen, std::size_t node) {
     e.close('}');
     e.open("components", '[');
     for (std::size_t k = 0; k < 3; ++k) component(e, screen, node, node + k);
+    if (button) {
+        e.open("", '{');
+        e.open("Control", '{');
+        e.open("Button", '{');
+        e.str("label", "Continue");
+        e.str("action", "Continue");
+        e.close('}');
+        e.close('}');
+        e.close('}');
+    }
     e.close(']');
     e.close('}');
 }

@@ -1,5 +1,6 @@
-// Value codecs: how each kind of value is read (text, booleans, integers, floats, fixed-length
-// arrays, optional values, lists and maps). Records and enumerations are in schema.hpp.
+// Value codecs: how each kind of value is read and written (text, booleans, integers, floats,
+// fixed-length arrays, optional values, lists and maps). Records and enumerations are in
+// schema.hpp.
 #pragma once
 
 #include <array>
@@ -13,13 +14,16 @@
 #include <vector>
 
 #include "core/json/text_reader.hpp"
+#include "core/json/text_writer.hpp"
 
 namespace sorvel::json {
 
-// A codec is a type with `using Value`, `static constexpr std::string_view expecting` and
+// A codec is a type with `using Value`, `static constexpr std::string_view expecting`,
 //   static Status read(TextReader&, Value& out);
 // which reads one value at the cursor (whitespace allowed before it) into `out`, replacing what
-// `out` held, or gives the first error.
+// `out` held, or gives the first error, and
+//   static void write(TextWriter&, const Value&);
+// which writes one value where the writer stands (after a key, an element start, or at the top).
 
 // Reads into a value that was just value-initialised; codecs that would first reset their value
 // (records) skip that step here.
@@ -53,6 +57,17 @@ Status read_bracketed(TextReader& r, char open, std::string_view expecting, Body
 std::string invalid_value(const Number& number, std::string_view kind);
 std::string invalid_length(std::size_t index, std::string_view expecting);
 
+// Writes a JSON array of the elements of a range.
+template <class Element, class Range>
+void write_elements(TextWriter& w, const Range& elements) {
+    w.begin_array();
+    for (const auto& element : elements) {
+        w.element();
+        Element::write(w, element);
+    }
+    w.end_array();
+}
+
 }  // namespace detail
 
 struct Text {
@@ -65,6 +80,7 @@ struct Text {
         out.assign(token->data(), token->size());
         return {};
     }
+    static void write(TextWriter& w, const Value& value) { w.string(value); }
 };
 
 struct Bool {
@@ -77,6 +93,7 @@ struct Bool {
         out = c == 't';
         return r.literal_rest(out ? "rue" : "alse");
     }
+    static void write(TextWriter& w, Value value) { w.boolean(value); }
 };
 
 // The content of a unit variant written in the object form: only `null`.
@@ -88,6 +105,7 @@ struct Null {
         r.take();
         return r.literal_rest("ull");
     }
+    static void write(TextWriter& w, Value) { w.null(); }
 };
 
 // Reads a number token at the cursor, or refuses a value that is not a number with `expecting`.
@@ -120,6 +138,7 @@ struct Integer {
         }
         return std::unexpected(r.error_at_cursor(detail::invalid_value(number, expecting)));
     }
+    static void write(TextWriter& w, Value value) { w.integer(value); }
 };
 
 inline constexpr std::string_view u8_kind = "u8";
@@ -153,6 +172,8 @@ struct F32 {
         }
         return {};
     }
+    // A float that is not finite is written as null, which this codec does not read back.
+    static void write(TextWriter& w, Value value) { w.f32(value); }
 };
 
 inline constexpr std::string_view length_2 = "an array of length 2";
@@ -177,6 +198,9 @@ struct FixedArray {
             return {};
         });
     }
+    static void write(TextWriter& w, const Value& value) {
+        detail::write_elements<Element>(w, value);
+    }
 };
 
 using Rgb = FixedArray<U8, 3, length_3>;
@@ -199,6 +223,13 @@ struct Optional {
         if (!out) return read_fresh<Inner>(r, out.emplace());
         return Inner::read(r, *out);
     }
+    static void write(TextWriter& w, const Value& value) {
+        if (value) {
+            Inner::write(w, *value);
+        } else {
+            w.null();
+        }
+    }
 };
 
 template <class Element>
@@ -216,6 +247,9 @@ struct List {
                 if (auto s = read_fresh<Element>(r, out.emplace_back()); !s) return s;
             }
         });
+    }
+    static void write(TextWriter& w, const Value& value) {
+        detail::write_elements<Element>(w, value);
     }
 };
 
@@ -240,6 +274,15 @@ struct Map {
                 out.insert_or_assign(std::move(name), std::move(value));
             }
         });
+    }
+    // Entries in ascending byte order of their keys (std::string compares bytes as unsigned).
+    static void write(TextWriter& w, const Value& value) {
+        w.begin_object();
+        for (const auto& [key, element] : value) {
+            w.key(key);
+            Element::write(w, element);
+        }
+        w.end_object();
     }
 };
 

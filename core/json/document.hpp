@@ -1,4 +1,4 @@
-// Reading a whole document: one record, then nothing but whitespace.
+// Reading and writing a whole document: one record, then nothing but whitespace.
 #pragma once
 
 #include <expected>
@@ -21,6 +21,14 @@ std::expected<T, std::string> parse_document(std::string_view text) {
         return std::unexpected(error_text(text, r.error_at_byte("trailing characters")));
     }
     return value;
+}
+
+// The text of `value` as one document in `layout`; no line break follows the last bracket.
+template <class T>
+std::string write_document(const T& value, Layout layout) {
+    TextWriter w(layout);
+    write_value(w, value);
+    return w.take();
 }
 
 }  // namespace sorvel::json

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace sorvel::json {
 namespace {
@@ -58,6 +59,59 @@ std::string message_float_text(double value) {
     out += d.exponent < 0 ? "e-" : "e+";
     out += std::to_string(std::abs(d.exponent));
     return out;
+}
+
+std::size_t f32_text(float value, char* out) {
+    char* p = out;
+    if (std::signbit(value)) *p++ = '-';
+    if (value == 0) {
+        std::memcpy(p, "0.0", 3);
+        return static_cast<std::size_t>(p + 3 - out);
+    }
+    // Shortest scientific text of the magnitude: "d[.ddd]e(+|-)XX".
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::scientific);
+    char digits[9];
+    int count = 0;
+    const char* c = buffer;
+    for (; *c != 'e'; ++c) {
+        if (*c != '.') digits[count++] = *c;
+    }
+    int exponent = 0;
+    std::from_chars(c + (c[1] == '+' ? 2 : 1), result.ptr, exponent);
+    auto put = [&p](const char* from, int n) {
+        std::memcpy(p, from, static_cast<std::size_t>(n));
+        p += n;
+    };
+    if (exponent >= 0 && exponent <= 12) {
+        const int integer_digits = exponent + 1;
+        if (count > integer_digits) {
+            put(digits, integer_digits);
+            *p++ = '.';
+            put(digits + integer_digits, count - integer_digits);
+        } else {
+            put(digits, count);
+            std::memset(p, '0', static_cast<std::size_t>(integer_digits - count));
+            p += integer_digits - count;
+            put(".0", 2);
+        }
+    } else if (exponent < 0 && exponent >= -6) {
+        put("0.", 2);
+        std::memset(p, '0', static_cast<std::size_t>(-exponent - 1));
+        p += -exponent - 1;
+        put(digits, count);
+    } else {
+        *p++ = digits[0];
+        if (count > 1) {
+            *p++ = '.';
+            put(digits + 1, count - 1);
+        }
+        *p++ = 'e';
+        *p++ = exponent < 0 ? '-' : '+';
+        p = std::to_chars(p, out + max_f32_text, std::abs(exponent)).ptr;
+    }
+    return static_cast<std::size_t>(p - out);
 }
 
 }  // namespace sorvel::json

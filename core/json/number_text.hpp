@@ -1,6 +1,7 @@
 // Decimal text of floats: the shortest digits that read back as the same value.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace sorvel::json {
@@ -19,5 +20,13 @@ struct ShortestDigits {
 };
 ShortestDigits shortest_digits(double value);
 ShortestDigits shortest_digits(float value);
+
+// The text of a finite 32-bit float as documents are written: "-" when the sign bit is set, then
+// the shortest round-trip digits, plain when the decimal exponent of the first digit is from -6
+// to 12 ("0.0", "24.0", "0.000001", "1000000000000.0"), otherwise with a signed exponent
+// ("1e+13", "1e-7", "3.4028235e+38"). Writes at most `max_f32_text` bytes to `out` and gives
+// their count.
+inline constexpr std::size_t max_f32_text = 17;
+std::size_t f32_text(float value, char* out);
 
 }  // namespace sorvel::json

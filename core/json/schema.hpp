@@ -1,4 +1,5 @@
-// Records and enumerations described once, as tables, and the generic readers that follow them.
+// Records and enumerations described once, as tables, and the generic readers and writers that
+// follow them.
 //
 // A record type T is described by specialising Schema<T>:
 //   template <> struct Schema<Character> {
@@ -13,6 +14,11 @@
 // and is named "Enum::Variant". A field's default is its member initialiser: a value-initialised
 // record holds every default.
 //
+// A record is written as an object with its fields in table order. Every field is written (an
+// absent optional value as null) unless its entry says `omit_default`, which leaves it out while
+// it equals its default:
+//   field("screens", &Project::screens, defaulted, omit_default),
+//
 // An enumeration with content is a std::variant of one struct per variant, in declaration order:
 //   template <> struct Schema<UiAction> {
 //       static constexpr std::string_view name = "UiAction";
@@ -22,6 +28,8 @@
 //           struct_variant<ui_kind::Text>("Text"),
 //       };
 //   };
+// Written externally tagged: a unit variant as its name, a newtype or record variant as an object
+// whose one key is its name.
 // An enumeration without content is an `enum class` with values 0..N-1 and a name table:
 //   template <> struct Schema<AssetKind> {
 //       static constexpr std::string_view name = "AssetKind";
@@ -52,6 +60,13 @@ enum class Presence : std::uint8_t {
 inline constexpr Presence required = Presence::required;
 inline constexpr Presence optional = Presence::optional;
 inline constexpr Presence defaulted = Presence::defaulted;
+
+// Whether a field is left out of the written object.
+enum class Omit : std::uint8_t {
+    never,       // always written; an absent optional value as null
+    if_default,  // left out when it equals the member of a value-initialised record
+};
+inline constexpr Omit omit_default = Omit::if_default;
 
 template <class T>
 concept RecordType = requires {
@@ -156,7 +171,8 @@ struct CodecChoice<Deduce, V> {
 template <class C, class V>
 using CodecFor = typename CodecChoice<C, V>::type;
 
-// One field of a record: its JSON name, its member, its presence and its codec.
+// One field of a record: its JSON name, its member, its presence, its codec and whether writing
+// leaves it out.
 template <class Owner, class Member, class Codec>
 struct Field {
     using owner_type = Owner;
@@ -165,11 +181,13 @@ struct Field {
     std::string_view key;
     Member Owner::*member;
     Presence presence = Presence::required;
+    Omit omit = Omit::never;
 };
 
 template <class Codec = Deduce, class Owner, class Member>
-constexpr auto field(std::string_view key, Member Owner::*member, Presence presence = required) {
-    return Field<Owner, Member, CodecFor<Codec, Member>>{key, member, presence};
+constexpr auto field(std::string_view key, Member Owner::*member, Presence presence = required,
+                     Omit omit = Omit::never) {
+    return Field<Owner, Member, CodecFor<Codec, Member>>{key, member, presence, omit};
 }
 
 // Variant descriptors of an enumeration with content. `Alt` is the variant's own struct.
@@ -254,6 +272,24 @@ Status read_field(TextReader& r, T& out) {
 template <class T>
 using FieldReader = Status (*)(TextReader&, T&);
 
+// The value-initialised record, the reference for fields left out when default.
+template <class T>
+const T& default_record() {
+    static const T value{};
+    return value;
+}
+
+template <class T, std::size_t I>
+void write_field(TextWriter& w, const T& value) {
+    constexpr const auto& f = std::get<I>(Schema<T>::fields);
+    using Codec = typename std::remove_cvref_t<decltype(f)>::codec;
+    if constexpr (f.omit == Omit::if_default) {
+        if (value.*(f.member) == default_record<T>().*(f.member)) return;
+    }
+    w.key(f.key);
+    Codec::write(w, value.*(f.member));
+}
+
 template <class T>
 constexpr auto field_readers() {
     return []<std::size_t... I>(std::index_sequence<I...>) {
@@ -319,6 +355,16 @@ struct Record {
         if (c == '{')
             return detail::read_bracketed(r, '{', {}, [&] { return read_object(r, out); });
         return detail::read_bracketed(r, '[', {}, [&] { return read_array(r, out); });
+    }
+
+    // An object with the fields in table order, each written unless its rule leaves it out.
+    static void write(TextWriter& w, const T& value) {
+        w.begin_object();
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (detail::write_field<T, I>(w, value), ...);
+        }
+        (std::make_index_sequence<count>{});
+        w.end_object();
     }
 
 private:
@@ -425,6 +471,38 @@ Status read_variant(TextReader& r, E& out, bool object_form) {
 template <class E>
 using VariantReader = Status (*)(TextReader&, E&, bool);
 
+// Writes the variant I of `value`, which holds that variant.
+template <class E, std::size_t I>
+void write_variant(TextWriter& w, const E& value) {
+    constexpr const auto& v = std::get<I>(Schema<E>::variants);
+    using Variant = std::remove_cvref_t<decltype(v)>;
+    if constexpr (Variant::shape == VariantShape::unit) {
+        w.string(v.name);
+    } else {
+        const auto& alt = std::get<I>(value);
+        w.begin_object();
+        w.key(v.name);
+        if constexpr (Variant::shape == VariantShape::newtype) {
+            Variant::codec::write(w, alt.*(v.member));
+        } else {
+            Record<typename Variant::alternative>::write(w, alt);
+        }
+        w.end_object();
+    }
+}
+
+template <class E>
+using VariantWriter = void (*)(TextWriter&, const E&);
+
+template <class E>
+constexpr auto variant_writers() {
+    constexpr std::size_t n = variant_names<E>().size();
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array<VariantWriter<E>, sizeof...(I)>{&write_variant<E, I>...};
+    }
+    (std::make_index_sequence<n>{});
+}
+
 template <class E>
 constexpr auto variant_readers() {
     constexpr std::size_t n = variant_names<E>().size();
@@ -479,6 +557,16 @@ struct Enum {
             close == TextReader::end_of_text ? "EOF while parsing an object" : "expected value"));
     }
 
+    // A unit variant as its name; a newtype or record variant as a one-key object.
+    static void write(TextWriter& w, const E& value) {
+        if constexpr (UnitEnumType<E>) {
+            w.string(names[static_cast<std::size_t>(value)]);
+        } else {
+            static constexpr auto writers = detail::variant_writers<E>();
+            writers[value.index()](w, value);
+        }
+    }
+
     // The variant name, a JSON string at the cursor, as its index.
     static Result<std::size_t> read_tag(TextReader& r) {
         auto name = r.string_token();
@@ -496,6 +584,12 @@ struct Enum {
 template <class T>
 Status read_value(TextReader& r, T& out) {
     return DefaultCodec<T>::type::read(r, out);
+}
+
+// Writes one value of any described type.
+template <class T>
+void write_value(TextWriter& w, const T& value) {
+    DefaultCodec<T>::type::write(w, value);
 }
 
 }  // namespace sorvel::json

@@ -4,17 +4,22 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <cstring>
 #include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "core/json/number_text.hpp"
+#include "core/json/string_scan.hpp"
 #include "core/text/utf8.hpp"
 
 namespace sorvel::json {
 namespace {
+
+// Powers of ten that are exact doubles.
+constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 constexpr std::string_view eof_value = "EOF while parsing a value";
 constexpr std::string_view eof_string = "EOF while parsing a string";
@@ -30,33 +35,6 @@ int hex_value(unsigned char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// Index of the first byte at or after `i` that is not plain ASCII text of a string (a quote, a
-// backslash, a control byte or a byte of 0x80 and above). Sixteen bytes at a time where SSE2 is.
-std::size_t skip_plain(const char* data, std::size_t i, std::size_t size) {
-#if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i space = _mm_set1_epi8(' ');
-    while (i + 16 <= size) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        // A signed compare flags both the control bytes and the bytes of 0x80 and above.
-        const __m128i special = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)),
-            _mm_cmplt_epi8(chunk, space));
-        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special)); mask != 0) {
-            return i + static_cast<std::size_t>(std::countr_zero(mask));
-        }
-        i += 16;
-    }
-#endif
-    while (i < size) {
-        const auto c = static_cast<unsigned char>(data[i]);
-        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
-        ++i;
-    }
-    return i;
 }
 
 using text::utf8_sequence;
@@ -131,11 +109,6 @@ Error TextReader::fix(Error error) const {
     return error;
 }
 
-Status TextReader::enter() {
-    if (--budget_ == 0) return std::unexpected(error_at_byte("recursion limit exceeded"));
-    return {};
-}
-
 Result<std::string_view> TextReader::string_token() {
     ++cursor_;  // the opening quote
     const std::size_t start = cursor_;
@@ -143,7 +116,7 @@ Result<std::string_view> TextReader::string_token() {
     const std::size_t size = text_.size();
     std::size_t i = start;
     for (;;) {
-        i = skip_plain(data, i, size);
+        i = detail::plain_run_end<true>(data, i, size);
         if (i == size) {
             cursor_ = size;
             return std::unexpected(error_at_cursor(eof_string));
@@ -180,7 +153,7 @@ Status TextReader::scan_string_rest(std::size_t start, bool decode) {
     const std::size_t size = text_.size();
     std::size_t i = start;
     for (;;) {
-        const std::size_t plain_end = skip_plain(data, i, size);
+        const std::size_t plain_end = detail::plain_run_end<true>(data, i, size);
         if (decode) scratch_.append(data + i, plain_end - i);
         i = plain_end;
         if (i == size) {
@@ -373,7 +346,42 @@ Status TextReader::scan_number(ScannedNumber& n) {
     return {};
 }
 
+// The common short forms, an unsigned integer or a plain decimal of at most 19 digits (255,
+// 0.125, 16.0), read in one pass; false leaves the cursor for the general scan.
+bool TextReader::short_number(Number& number) {
+    const char* const begin = text_.data();
+    const char* const end = begin + text_.size();
+    const char* const start = begin + cursor_;
+    const char* p = start;
+    std::uint64_t mantissa = 0;
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    const auto integer_digits = p - start;
+    if (integer_digits == 0 || integer_digits > 19 || (*start == '0' && integer_digits > 1))
+        return false;
+    long fraction_digits = 0;
+    if (p < end && *p == '.') {
+        const char* const fraction = ++p;
+        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        fraction_digits = p - fraction;
+        if (fraction_digits == 0 || integer_digits + fraction_digits > 19) return false;
+    }
+    if (p < end && (*p == 'e' || *p == 'E')) return false;
+    if (fraction_digits == 0) {
+        number.kind = NumberKind::unsigned_integer;
+        number.unsigned_value = mantissa;
+    } else {
+        if (mantissa > (std::uint64_t{1} << 53)) return false;
+        number.kind = NumberKind::floating;
+        number.float_value = static_cast<double>(mantissa) / exact_powers_of_ten[fraction_digits];
+    }
+    cursor_ = static_cast<std::size_t>(p - begin);
+    return true;
+}
+
 Status TextReader::number_token(Number& number) {
+    if (short_number(number)) return {};
     const std::size_t start = cursor_;
     ScannedNumber scanned;
     if (auto status = scan_number(scanned); !status) return status;
@@ -401,14 +409,12 @@ Status TextReader::number_token(Number& number) {
     number.kind = NumberKind::floating;
     // Exact when the digits and the power of ten are both exact doubles: one correctly rounded
     // multiplication or division.
-    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
     if (!scanned.truncated && scanned.mantissa <= (std::uint64_t{1} << 53) &&
         scanned.power >= -22 && scanned.power <= 22) {
         const auto mantissa = static_cast<double>(scanned.mantissa);
-        const double magnitude = scanned.power < 0 ? mantissa / powers[-scanned.power]
-                                                   : mantissa * powers[scanned.power];
+        const double magnitude = scanned.power < 0 ? mantissa / exact_powers_of_ten[-scanned.power]
+                                                   : mantissa * exact_powers_of_ten[scanned.power];
         number.float_value = scanned.negative ? -magnitude : magnitude;
         return {};
     }
@@ -603,15 +609,6 @@ Result<bool> TextReader::next_element(bool first) {
     if (next == ']') return std::unexpected(error_at_byte("trailing comma"));
     if (next == end_of_text) return std::unexpected(error_at_byte(eof_value));
     return true;
-}
-
-Status TextReader::colon() {
-    const int c = peek();
-    if (c == ':') {
-        take();
-        return {};
-    }
-    return std::unexpected(error_at_byte(c == end_of_text ? eof_object : "expected `:`"));
 }
 
 std::string invalid_type(std::string_view found, std::string_view expecting) {

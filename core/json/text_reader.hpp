@@ -40,6 +40,14 @@ public:
         if (cursor_ < text_.size()) {
             const auto c = static_cast<unsigned char>(text_[cursor_]);
             if (c > ' ') return c;
+            // One space, as after a colon in indented text.
+            if (c == ' ' && cursor_ + 1 < text_.size()) {
+                const auto next = static_cast<unsigned char>(text_[cursor_ + 1]);
+                if (next > ' ') {
+                    ++cursor_;
+                    return next;
+                }
+            }
         }
         return peek_after_whitespace();
     }
@@ -54,7 +62,10 @@ public:
 
     // Takes one from the nesting budget before a reader opens a bracket of its own; the bracket is
     // the next byte. Gives "recursion limit exceeded" at the bracket when the budget runs out.
-    Status enter();
+    Status enter() {
+        if (--budget_ == 0) return std::unexpected(error_at_byte("recursion limit exceeded"));
+        return {};
+    }
     void leave() { ++budget_; }
 
     // The string token whose opening quote is the next byte. The view points into the text when the
@@ -82,10 +93,19 @@ public:
     // After the `[` of an array and after each element: whether another element follows.
     Result<bool> next_element(bool first);
     // The `:` after a key.
-    Status colon();
+    Status colon() {
+        const int c = peek();
+        if (c == ':') {
+            take();
+            return {};
+        }
+        return std::unexpected(
+            error_at_byte(c == end_of_text ? "EOF while parsing an object" : "expected `:`"));
+    }
 
 private:
     int peek_after_whitespace();
+    bool short_number(Number& number);
     Status scan_string_rest(std::size_t start, bool decode);
     Status decode_escape(bool decode);
     Result<std::uint16_t> hex_escape();

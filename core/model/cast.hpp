@@ -93,8 +93,8 @@ namespace sorvel::json {
 template <>
 struct Schema<model::PlayerCharacter> {
     static constexpr std::string_view name = "PlayerCharacter";
-    static constexpr auto fields =
-        std::tuple{field("setup_screen", &model::PlayerCharacter::setup_screen, defaulted)};
+    static constexpr auto fields = std::tuple{
+        field("setup_screen", &model::PlayerCharacter::setup_screen, defaulted, omit_default)};
 };
 
 template <>
@@ -104,7 +104,7 @@ struct Schema<model::Character> {
         field("id", &model::Character::id),
         field("name", &model::Character::name),
         field("color", &model::Character::color),
-        field("player", &model::Character::player, defaulted),
+        field("player", &model::Character::player, defaulted, omit_default),
     };
 };
 

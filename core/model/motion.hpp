@@ -115,7 +115,7 @@ template <>
 struct Schema<model::AnimationKey> {
     static constexpr std::string_view name = "AnimationKey";
     static constexpr auto fields = std::tuple{
-        field("reveal", &model::AnimationKey::reveal, defaulted),
+        field("reveal", &model::AnimationKey::reveal, defaulted, omit_default),
         field("time", &model::AnimationKey::time),
         field("position", &model::AnimationKey::position),
         field("scale", &model::AnimationKey::scale),

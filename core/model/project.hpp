@@ -78,8 +78,8 @@ struct Schema<model::Project> {
     using T = model::Project;
     static constexpr std::string_view name = "Project";
     static constexpr auto fields = std::tuple{
-        field("motion", &T::motion, defaulted),
-        field("gameplay", &T::gameplay, defaulted),
+        field("motion", &T::motion, defaulted, omit_default),
+        field("gameplay", &T::gameplay, defaulted, omit_default),
         field("format_version", &T::format_version),
         field("id", &T::id),
         field("title", &T::title),
@@ -90,19 +90,19 @@ struct Schema<model::Project> {
         field("assets", &T::assets),
         field("dialogue_ui", &T::dialogue_ui),
         field("world", &T::world),
-        field("typography", &T::typography, defaulted),
-        field("screens", &T::screens, defaulted),
-        field("values", &T::values, defaulted),
-        field("sprites", &T::sprites, defaulted),
-        field("clips", &T::clips, defaulted),
-        field("main_menu", &T::main_menu, defaulted),
-        field("dialogue_screen", &T::dialogue_screen, defaulted),
-        field("save_screen", &T::save_screen, defaulted),
-        field("load_screen", &T::load_screen, defaulted),
-        field("settings_screen", &T::settings_screen, defaulted),
-        field("history_screen", &T::history_screen, defaulted),
-        field("saving", &T::saving, defaulted),
-        field("player_toolbar", &T::player_toolbar, defaulted),
+        field("typography", &T::typography, defaulted, omit_default),
+        field("screens", &T::screens, defaulted, omit_default),
+        field("values", &T::values, defaulted, omit_default),
+        field("sprites", &T::sprites, defaulted, omit_default),
+        field("clips", &T::clips, defaulted, omit_default),
+        field("main_menu", &T::main_menu, defaulted, omit_default),
+        field("dialogue_screen", &T::dialogue_screen, defaulted, omit_default),
+        field("save_screen", &T::save_screen, defaulted, omit_default),
+        field("load_screen", &T::load_screen, defaulted, omit_default),
+        field("settings_screen", &T::settings_screen, defaulted, omit_default),
+        field("history_screen", &T::history_screen, defaulted, omit_default),
+        field("saving", &T::saving, defaulted, omit_default),
+        field("player_toolbar", &T::player_toolbar, defaulted, omit_default),
     };
 };
 template <>

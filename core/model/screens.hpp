@@ -104,9 +104,9 @@ struct Schema<model::UiNode> {
         field("visible_when", &T::visible_when, defaulted),
         field("requires", &T::requires_, defaulted),
         field("effects", &T::effects, defaulted),
-        field("parent", &T::parent, defaulted),
-        field("transform", &T::transform, defaulted),
-        field("components", &T::components, defaulted),
+        field("parent", &T::parent, defaulted, omit_default),
+        field("transform", &T::transform, defaulted, omit_default),
+        field("components", &T::components, defaulted, omit_default),
     };
 };
 template <>
@@ -118,7 +118,7 @@ struct Schema<model::GameScreen> {
         field("name", &T::name),
         field("background", &T::background),
         field("nodes", &T::nodes),
-        field("canvas", &T::canvas, defaulted),
+        field("canvas", &T::canvas, defaulted, omit_default),
     };
 };
 

@@ -1,0 +1,67 @@
+// Strings, integers and floats as JSON text.
+#include "core/json/text_writer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/json/number_text.hpp"
+#include "core/json/string_scan.hpp"
+
+namespace sorvel::json {
+namespace {
+
+// The escape of each byte: 0 for a byte written as it is, 'u' for \u00XX, else the letter after
+// the backslash.
+constexpr std::array<char, 256> escapes = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = 'u';
+    table['\b'] = 'b';
+    table['\t'] = 't';
+    table['\n'] = 'n';
+    table['\f'] = 'f';
+    table['\r'] = 'r';
+    table['"'] = '"';
+    table['\\'] = '\\';
+    return table;
+}();
+
+}  // namespace
+
+void TextWriter::grow(std::size_t n) {
+    // The new room is written before it is read, so it needs no initialising.
+    out_.resize_and_overwrite(std::max(out_.size() * 2, used_ + n),
+                              [](char*, std::size_t size) { return size; });
+}
+
+void TextWriter::string(std::string_view text) {
+    put('"');
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    for (std::size_t run = 0;;) {
+        const std::size_t i = detail::plain_run_end<false>(data, run, size);
+        if (i > run) put(data + run, i - run);  // an empty view may hold no pointer to copy from
+        if (i == size) break;
+        const auto c = static_cast<unsigned char>(data[i]);
+        if (escapes[c] == 'u') {
+            constexpr std::string_view hex = "0123456789abcdef";
+            const char code[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+            put(code, sizeof code);
+        } else {
+            const char code[] = {'\\', escapes[c]};
+            put(code, sizeof code);
+        }
+        run = i + 1;
+    }
+    put('"');
+}
+
+void TextWriter::f32(float value) {
+    if (!std::isfinite(value)) {
+        null();
+        return;
+    }
+    used_ += f32_text(value, room(max_f32_text));
+}
+
+}  // namespace sorvel::json
