@@ -3,42 +3,13 @@
 #include <cstdint>
 
 #include "core/platform/files.hpp"
+#include "core/text/utf8.hpp"
 
 namespace sorvel::platform {
 namespace {
 
 bool same_components(const PathParts& a, const PathParts& b, std::size_t count) {
     return std::equal(a.components.begin(), a.components.begin() + count, b.components.begin());
-}
-
-// Length of the well-formed UTF-8 sequence at the start of `text` (whose first byte is 0x80 or
-// above), or the negated length of its maximal ill-formed prefix.
-int utf8_sequence(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    const unsigned lead = byte(0);
-    int length = 0;
-    unsigned low = 0x80;
-    unsigned high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return -1;
-    }
-    for (int k = 1; k < length; ++k) {
-        if (static_cast<std::size_t>(k) >= text.size()) return -k;
-        const unsigned next = byte(static_cast<std::size_t>(k));
-        const bool fits = k == 1 ? (next >= low && next <= high) : (next >= 0x80 && next <= 0xBF);
-        if (!fits) return -k;
-    }
-    return length;
 }
 
 }  // namespace
@@ -99,7 +70,8 @@ std::string display_path(std::string_view path) {
             shown.push_back(path[i++]);
             continue;
         }
-        const int length = utf8_sequence(path.substr(i));
+        const int length = text::utf8_sequence(
+            reinterpret_cast<const unsigned char*>(path.data() + i), path.size() - i);
         if (length > 0) {
             shown.append(path.substr(i, static_cast<std::size_t>(length)));
             i += static_cast<std::size_t>(length);

@@ -36,23 +36,9 @@ OsResult<void> set_blocking(int fd) {
 
 }  // namespace
 
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        close();
-        native_ = other.release();
-    }
-    return *this;
-}
-
 void File::close() noexcept {
     if (native_ != invalid) ::close(fd_of(native_));
     native_ = invalid;
-}
-
-std::intptr_t File::release() noexcept {
-    const std::intptr_t native = native_;
-    native_ = invalid;
-    return native;
 }
 
 OsResult<std::size_t> File::read(std::span<char> buffer) {
@@ -120,13 +106,6 @@ OsResult<Metadata> metadata(std::string_view path) {
     if (S_ISDIR(info.st_mode)) result.kind = FileKind::folder;
     result.size = static_cast<std::uint64_t>(info.st_size);
     return result;
-}
-
-OsResult<bool> exists(std::string_view path) {
-    auto info = metadata(path);
-    if (info) return true;
-    if (info.error().kind == ErrorKind::not_found) return false;
-    return std::unexpected(std::move(info.error()));
 }
 
 OsResult<std::string> canonical(std::string_view path) {
