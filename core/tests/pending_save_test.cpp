@@ -2,6 +2,7 @@
 // journal's checks and their messages, and a journal that is never changed.
 #ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "core/model/project.hpp"
 #include "core/storage/pending_save.hpp"
 #include "core/storage/project_folder.hpp"
+#include "core/tests/platform_expect.hpp"
 #include "core/tests/scratch_folder.hpp"
 #include "core/tests/storage_fixtures.hpp"
 
@@ -54,7 +56,7 @@ TEST(PendingSave, ValidJournalIsUsedAndLeftInPlace) {
     auto opened = open_project(scratch.path("p"));
     ASSERT_TRUE(opened) << opened.error();
     EXPECT_TRUE(opened->from_journal);
-    EXPECT_EQ(opened->root, scratch.path("p"));
+    EXPECT_EQ(opened->root, canonical_form(scratch.path("p")));
     EXPECT_EQ(opened->project, starter_project());
     EXPECT_EQ(opened->source, journal_source);
     EXPECT_EQ(scratch.snapshot(), before);
@@ -158,9 +160,11 @@ TEST(PendingSave, JournalMustBeAFileInsideTheProject) {
         write_project(scratch, starter_manifest(), {});
         scratch.write("outside.json", valid_journal());
         scratch.make_folder("p/.sorvel");
-        std::filesystem::create_symlink(scratch.path("outside.json"),
-                                        scratch.path("p/.sorvel/pending-save.json"));
-        EXPECT_EQ(open_error(scratch), message);
+        // Only where this system can make a file link here.
+        if (make_file_link(scratch.path("outside.json"),
+                           scratch.path("p/.sorvel/pending-save.json"))) {
+            EXPECT_EQ(open_error(scratch), message);
+        }
     }
 }
 
@@ -187,10 +191,11 @@ TEST(PendingSave, SizeLimits) {
 
     scratch.write("p/.sorvel/pending-save.json", "");
     std::filesystem::resize_file(scratch.path("p/.sorvel/pending-save.json"), 67108865);
-    EXPECT_EQ(open_error(scratch),
-              scratch.path("p/.sorvel/pending-save.json") + " exceeds the 67108864-byte limit");
+    EXPECT_EQ(open_error(scratch), canonical_form(scratch.path("p/.sorvel/pending-save.json")) +
+                                       " exceeds the 67108864-byte limit");
 }
 
+#ifndef _WIN32
 // Root may look into any folder, so this runs only as another user.
 TEST(PendingSave, UnreadableMetadataFolderFailsTheOpen) {
     if (running_as_root()) GTEST_SKIP() << "permissions do not bind root";
@@ -200,7 +205,7 @@ TEST(PendingSave, UnreadableMetadataFolderFailsTheOpen) {
     EXPECT_EQ(open_error(scratch), "Permission denied (os error 13)");
     ASSERT_EQ(::chmod(scratch.path("p/.sorvel").c_str(), 0700), 0);
 }
+#endif
 
 }  // namespace
 }  // namespace sorvel::test
-#endif

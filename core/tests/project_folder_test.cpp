@@ -1,12 +1,12 @@
 // Opening a project folder: the resolved files, the order of the checks and their messages, the
 // size limits, and folders reached through links.
-#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "core/model/project.hpp"
 #include "core/storage/project_folder.hpp"
+#include "core/tests/platform_expect.hpp"
 #include "core/tests/scratch_folder.hpp"
 #include "core/tests/storage_fixtures.hpp"
 
@@ -42,7 +42,9 @@ TEST(OpenProject, OpensTheManifestAndStoryBytes) {
     scratch.write("p/story/main.sorvel", bytes);
     auto opened = open_project(scratch.path("p"));
     ASSERT_TRUE(opened) << opened.error();
-    EXPECT_EQ(opened->root, scratch.path("p"));
+    EXPECT_EQ(opened->root, canonical_form(scratch.path("p")));
+    // The canonical root: on Windows in the extended-length form.
+    EXPECT_EQ(opened->root.starts_with(R"(\\?\)"), on_windows) << opened->root;
     EXPECT_EQ(opened->project, *model::parse_project_json(starter_manifest()));
     EXPECT_EQ(opened->source, bytes);
     EXPECT_FALSE(opened->from_journal);
@@ -51,89 +53,115 @@ TEST(OpenProject, OpensTheManifestAndStoryBytes) {
 TEST(OpenProject, LinkAndRealPathGiveTheSameRoot) {
     ScratchFolder scratch;
     write_project(scratch);
-    std::filesystem::create_directory_symlink(scratch.path("p"), scratch.path("link"));
+    if (!make_folder_link(scratch.path("p"), scratch.path("link"))) {
+        GTEST_SKIP() << "this system cannot make folder links here";
+    }
     auto through_link = open_project(scratch.path("link"));
     ASSERT_TRUE(through_link) << through_link.error();
-    EXPECT_EQ(through_link->root, scratch.path("p"));
-    EXPECT_EQ(open_project(scratch.path("p/../link/."))->root, scratch.path("p"));
+    EXPECT_EQ(through_link->root, canonical_form(scratch.path("p")));
+    EXPECT_EQ(open_project(scratch.path("p/../link/."))->root, canonical_form(scratch.path("p")));
 }
 
 // One case per check, in the order of the checks; each failure leaves the folder as it was.
 TEST(OpenProject, FailuresInCheckOrder) {
     struct Case {
         std::string_view name;
-        void (*prepare)(const ScratchFolder&);
+        // False when the case cannot be prepared here (a link that this system cannot make).
+        bool (*prepare)(const ScratchFolder&);
         std::string message;  // "<p>" stands for the project's canonical path
     };
+    const std::string not_found = system_text("No such file or directory (os error 2)", 2);
     const Case cases[] = {
-        {"folder missing", [](const ScratchFolder&) {}, "No such file or directory (os error 2)"},
-        {"manifest missing", [](const ScratchFolder& s) { s.write("p/story/main.sorvel", story); },
-         "Missing project.sorvel.json: No such file or directory (os error 2)"},
+        {"folder missing", [](const ScratchFolder&) { return true; }, not_found},
+        {"manifest missing",
+         [](const ScratchFolder& s) {
+             s.write("p/story/main.sorvel", story);
+             return true;
+         },
+         "Missing project.sorvel.json: " + not_found},
         {"manifest is a folder",
-         [](const ScratchFolder& s) { s.make_folder("p/project.sorvel.json"); },
+         [](const ScratchFolder& s) {
+             s.make_folder("p/project.sorvel.json");
+             return true;
+         },
          "Path must be a file inside the project: project.sorvel.json"},
         {"manifest links outside",
          [](const ScratchFolder& s) {
              s.write("outside.json", starter_manifest());
              s.make_folder("p");
-             std::filesystem::create_symlink(s.path("outside.json"),
-                                             s.path("p/project.sorvel.json"));
+             return make_file_link(s.path("outside.json"), s.path("p/project.sorvel.json"));
          },
          "Path must be a file inside the project: project.sorvel.json"},
         {"manifest too large",
-         [](const ScratchFolder& s) { make_sparse_file(s, "p/project.sorvel.json", 16777217); },
+         [](const ScratchFolder& s) {
+             make_sparse_file(s, "p/project.sorvel.json", 16777217);
+             return true;
+         },
          "<p>/project.sorvel.json exceeds the 16777216-byte limit"},
         {"manifest not JSON",
-         [](const ScratchFolder& s) { write_project(s, "{\"format_version\""); },
+         [](const ScratchFolder& s) {
+             write_project(s, "{\"format_version\"");
+             return true;
+         },
          "Project manifest: EOF while parsing an object at line 1 column 17"},
         {"manifest version 2 beside a valid journal",
          [](const ScratchFolder& s) {
              write_project(s, replaced(starter_manifest(), R"("format_version": 1)",
                                        R"("format_version": 2)"));
              s.write("p/.sorvel/pending-save.json", valid_journal());
+             return true;
          },
          "Unsupported project version 2"},
-        {"manifest invalid", [](const ScratchFolder& s) { write_project(s, invalid_manifest()); },
+        {"manifest invalid",
+         [](const ScratchFolder& s) {
+             write_project(s, invalid_manifest());
+             return true;
+         },
          "Project title cannot be empty\nWorld needs at least one time slot"},
         {"story path leaves the folder",
          [](const ScratchFolder& s) {
              write_project(
                  s, replaced(starter_manifest(), R"("story/main.sorvel")", R"("../main.sorvel")"));
+             return true;
          },
          "Story path must be relative and stay inside the project"},
         {"story path names a folder",
          [](const ScratchFolder& s) {
              write_project(s, replaced(starter_manifest(), R"("story/main.sorvel")", R"("story")"));
+             return true;
          },
          "Path must be a file inside the project: story"},
         {"story missing",
          [](const ScratchFolder& s) {
              write_project(s);
              std::filesystem::remove(s.path("p/story/main.sorvel"));
+             return true;
          },
-         "Missing story/main.sorvel: No such file or directory (os error 2)"},
+         "Missing story/main.sorvel: " + not_found},
         {"story links outside",
          [](const ScratchFolder& s) {
              write_project(s);
              s.write("outside.sorvel", story);
              std::filesystem::remove(s.path("p/story/main.sorvel"));
-             std::filesystem::create_symlink(s.path("outside.sorvel"),
-                                             s.path("p/story/main.sorvel"));
+             return make_file_link(s.path("outside.sorvel"), s.path("p/story/main.sorvel"));
          },
          "Path must be a file inside the project: story/main.sorvel"},
         {"story too large",
          [](const ScratchFolder& s) {
              write_project(s);
              make_sparse_file(s, "p/story/main.sorvel", 16777217);
+             return true;
          },
          "<p>/story/main.sorvel exceeds the 16777216-byte limit"},
     };
     for (const auto& c : cases) {
         ScratchFolder scratch;
-        c.prepare(scratch);
+        if (!c.prepare(scratch)) continue;
         const auto before = scratch.snapshot();
         std::string expected = c.message;
-        if (expected.starts_with("<p>")) expected.replace(0, 3, scratch.path("p"));
+        if (expected.starts_with("<p>")) {
+            expected = canonical_form(scratch.path("p")) + native(expected.substr(3));
+        }
         EXPECT_EQ(open_error(scratch.path("p")), expected) << c.name;
         EXPECT_EQ(scratch.snapshot(), before) << c.name;
     }
@@ -158,18 +186,20 @@ TEST(ResolveProjectFile, RefusesUnsafePathsBeforeLookingAtTheDisk) {
         EXPECT_EQ(resolved.error(), "Unsafe project path: " + std::string(relative));
     }
     EXPECT_EQ(resolve_project_file("/nonexistent-folder", "a").error(),
-              "No such file or directory (os error 2)");
+              system_text("No such file or directory (os error 2)", 2));
 }
 
 TEST(ResolveProjectFile, FollowsLinksThatStayInside) {
     ScratchFolder scratch;
     scratch.write("p/real/file.txt", "x");
-    std::filesystem::create_directory_symlink(scratch.path("p/real"), scratch.path("p/alias"));
-    std::filesystem::create_directory_symlink(scratch.path(""), scratch.path("p/up"));
-    EXPECT_EQ(resolve_project_file(scratch.path("p"), "alias/file.txt"),
-              scratch.path("p/real/file.txt"));
     EXPECT_EQ(resolve_project_file(scratch.path("p/../p"), "real/file.txt"),
-              scratch.path("p/real/file.txt"));
+              canonical_form(scratch.path("p/real/file.txt")));
+    if (!make_folder_link(scratch.path("p/real"), scratch.path("p/alias")) ||
+        !make_folder_link(scratch.path(""), scratch.path("p/up"))) {
+        GTEST_SKIP() << "this system cannot make folder links here";
+    }
+    EXPECT_EQ(resolve_project_file(scratch.path("p"), "alias/file.txt"),
+              canonical_form(scratch.path("p/real/file.txt")));
     // Through the link to the project's parent the file is found, but outside the project.
     scratch.write("secret.txt", "x");
     EXPECT_EQ(resolve_project_file(scratch.path("p"), "up/secret.txt").error(),
@@ -178,4 +208,3 @@ TEST(ResolveProjectFile, FollowsLinksThatStayInside) {
 
 }  // namespace
 }  // namespace sorvel::test
-#endif

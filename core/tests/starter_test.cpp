@@ -2,6 +2,7 @@
 // that fail without touching anything that was there.
 #ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "core/model/project.hpp"
 #include "core/storage/starter.hpp"
+#include "core/tests/platform_expect.hpp"
 #include "core/tests/scratch_folder.hpp"
 #include "core/tests/storage_fixtures.hpp"
 #include "core/validate/validate.hpp"
@@ -52,7 +54,7 @@ TEST(CreateProject, MakesExactlyTheStarterLayoutAndOpensIt) {
                   "parent/My story/project.sorvel.json=" + manifest, "parent/My story/story/",
                   "parent/My story/story/main.sorvel=" + std::string(data::starter_story)}));
 
-    EXPECT_EQ(created->root, scratch.path("parent/My story"));
+    EXPECT_EQ(created->root, canonical_form(scratch.path("parent/My story")));
     EXPECT_FALSE(created->from_journal);
     EXPECT_EQ(created->source, data::starter_story);
     const model::Project& project = created->project;
@@ -113,23 +115,26 @@ TEST(CreateProject, RefusalsChangeNothing) {
         std::string_view destination;
         std::string message;
     };
+    const std::string exists = system_text("File exists (os error 17)", 183);
     const Case cases[] = {
         {"existing empty folder", "empty", taken},
         {"existing folder with content", "full", taken},
         {"existing file", "file", taken},
         {"existing link to a folder", "link", taken},
-        {"parent is a file", "file/p", "File exists (os error 17)"},
+        {"parent is a file", "file/p", exists},
         // A link to nothing is absent for the first check, but its name is taken: the final
         // rename refuses to replace it.
-        {"dangling link", "dangling", "File exists (os error 17)"},
+        {"dangling link", "dangling", exists},
     };
     for (const auto& c : cases) {
         ScratchFolder scratch;
         scratch.make_folder("empty");
         scratch.write("full/notes.txt", "keep");
         scratch.write("file", "keep");
-        std::filesystem::create_directory_symlink(scratch.path("full"), scratch.path("link"));
-        std::filesystem::create_symlink(scratch.path("nowhere"), scratch.path("dangling"));
+        const bool links = make_folder_link(scratch.path("full"), scratch.path("link")) &&
+                           make_file_link(scratch.path("nowhere"), scratch.path("dangling"));
+        // The link cases only where this system can make links here.
+        if (!links && (c.destination == "link" || c.destination == "dangling")) continue;
         const auto before = scratch.snapshot();
         EXPECT_EQ(create_error(scratch.path(c.destination)), c.message) << c.name;
         EXPECT_EQ(scratch.snapshot(), before) << c.name;
@@ -142,6 +147,7 @@ TEST(CreateProject, DestinationWithoutParent) {
               "Choose a new project folder; existing folders are never overwritten");
 }
 
+#ifndef _WIN32
 // Root may write into any folder, so this runs only as another user.
 TEST(CreateProject, UnwritableParentLeavesNothing) {
     if (running_as_root()) GTEST_SKIP() << "permissions do not bind root";
@@ -156,7 +162,7 @@ TEST(CreateProject, UnwritableParentLeavesNothing) {
     ASSERT_EQ(::chmod(scratch.path("parent").c_str(), 0700), 0);
     EXPECT_EQ(scratch.snapshot(), (std::set<std::string>{"parent/"}));
 }
+#endif
 
 }  // namespace
 }  // namespace sorvel::test
-#endif
