@@ -11,6 +11,7 @@
 
 #include "core/json/number_text.hpp"
 #include "core/json/string_scan.hpp"
+#include "core/text/utf8.hpp"
 
 namespace sorvel::json {
 namespace {
@@ -36,34 +37,7 @@ int hex_value(unsigned char c) {
     return -1;
 }
 
-// Length of the well-formed UTF-8 sequence at `p` (lead byte 0x80 or above), or the negated length
-// of its maximal ill-formed prefix.
-int utf8_sequence(const unsigned char* p, std::size_t available) {
-    const unsigned lead = p[0];
-    int length = 0;
-    unsigned low = 0x80;
-    unsigned high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return -1;
-    }
-    for (int k = 1; k < length; ++k) {
-        if (static_cast<std::size_t>(k) >= available) return -k;
-        const unsigned byte = p[k];
-        const bool fits = k == 1 ? (byte >= low && byte <= high) : (byte >= 0x80 && byte <= 0xBF);
-        if (!fits) return -k;
-    }
-    return length;
-}
+using text::utf8_sequence;
 
 void append_utf8(std::string& out, std::uint32_t cp) {
     if (cp < 0x80) {

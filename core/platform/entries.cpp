@@ -1,0 +1,13 @@
+// Questions about entries that the metadata answers the same way on every platform.
+#include "core/platform/files.hpp"
+
+namespace sorvel::platform {
+
+OsResult<bool> exists(std::string_view path) {
+    auto info = metadata(path);
+    if (info) return true;
+    if (info.error().kind == ErrorKind::not_found) return false;
+    return std::unexpected(std::move(info.error()));
+}
+
+}  // namespace sorvel::platform

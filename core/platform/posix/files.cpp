@@ -1,0 +1,118 @@
+// Files, metadata and canonical paths on POSIX.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "core/platform/files.hpp"
+#include "core/platform/posix/internal.hpp"
+
+namespace sorvel::platform {
+namespace {
+
+using posix::fail;
+
+int fd_of(std::intptr_t native) {
+    return static_cast<int>(native);
+}
+
+OsResult<File> open_file(std::string_view path, int flags) {
+    const std::string name(path);
+    int fd = -1;
+    do {
+        fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return fail();
+    return File(fd);
+}
+
+OsResult<void> set_blocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail();
+    return {};
+}
+
+}  // namespace
+
+void File::close() noexcept {
+    if (native_ != invalid) ::close(fd_of(native_));
+    native_ = invalid;
+}
+
+OsResult<std::size_t> File::read(std::span<char> buffer) {
+    for (;;) {
+        const ssize_t count = ::read(fd_of(native_), buffer.data(), buffer.size());
+        if (count >= 0) return static_cast<std::size_t>(count);
+        if (errno != EINTR) return fail();
+    }
+}
+
+OsResult<void> File::write_all(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(fd_of(native_), bytes.data(), bytes.size());
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return fail();
+        }
+        if (count == 0) return std::unexpected(os_error(EIO));
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return {};
+}
+
+OsResult<void> File::sync() {
+    while (::fsync(fd_of(native_)) != 0) {
+        if (errno != EINTR) return fail();
+    }
+    return {};
+}
+
+OsResult<File> open_for_reading(std::string_view path) {
+    // Opened without blocking so that a named pipe without a writer cannot hang the caller,
+    // then switched back to blocking reads.
+    auto file = open_file(path, O_RDONLY | O_NONBLOCK);
+    if (!file) return file;
+    if (auto blocking = set_blocking(fd_of(file->native())); !blocking) {
+        return std::unexpected(std::move(blocking.error()));
+    }
+    return file;
+}
+
+OsResult<File> create_or_truncate(std::string_view path) {
+    return open_file(path, O_WRONLY | O_CREAT | O_TRUNC);
+}
+
+OsResult<File> create_new(std::string_view path, bool /*temporary: no such attribute here*/) {
+    return open_file(path, O_RDWR | O_CREAT | O_EXCL);
+}
+
+OsResult<void> replace_file(std::string_view from, std::string_view to) {
+    if (::rename(std::string(from).c_str(), std::string(to).c_str()) != 0) return fail();
+    return {};
+}
+
+OsResult<void> remove_file(std::string_view path) {
+    if (::unlink(std::string(path).c_str()) != 0) return fail();
+    return {};
+}
+
+OsResult<Metadata> metadata(std::string_view path) {
+    struct stat info {};
+    if (::stat(std::string(path).c_str(), &info) != 0) return fail();
+    Metadata result;
+    if (S_ISREG(info.st_mode)) result.kind = FileKind::file;
+    if (S_ISDIR(info.st_mode)) result.kind = FileKind::folder;
+    result.size = static_cast<std::uint64_t>(info.st_size);
+    return result;
+}
+
+OsResult<std::string> canonical(std::string_view path) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(
+        ::realpath(std::string(path).c_str(), nullptr), &std::free);
+    if (!resolved) return fail();
+    return std::string(resolved.get());
+}
+
+}  // namespace sorvel::platform

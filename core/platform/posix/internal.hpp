@@ -1,0 +1,24 @@
+// Shared by the POSIX implementation files: the error of the last failed call (errno) and the
+// fallback folder move.
+#pragma once
+
+#include <cerrno>
+#include <expected>
+
+#include "core/platform/files.hpp"
+
+namespace sorvel::platform::posix {
+
+inline OsError last_error() {
+    return os_error(static_cast<std::uint32_t>(errno));
+}
+
+inline std::unexpected<OsError> fail() {
+    return std::unexpected(last_error());
+}
+
+// The move of move_folder_no_replace for file systems that refuse a no-replace rename: the name
+// is claimed with an exclusive mkdir, and only that empty claim is then replaced by rename(2).
+OsResult<void> move_folder_by_claiming_name(std::string_view from, std::string_view to);
+
+}  // namespace sorvel::platform::posix

@@ -1,0 +1,123 @@
+// Temporary files and folders: random names, exclusive creation, persisting and removal.
+#include "core/platform/temp.hpp"
+
+#include <array>
+#include <utility>
+
+namespace sorvel::platform {
+namespace {
+
+constexpr std::string_view name_alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// `prefix` and temp_random_chars characters drawn evenly from name_alphabet.
+OsResult<std::string> random_name(std::string_view prefix) {
+    std::string name(prefix);
+    std::array<std::uint8_t, 32> pool{};
+    std::size_t used = pool.size();
+    while (name.size() < prefix.size() + temp_random_chars) {
+        if (used == pool.size()) {
+            if (auto filled = random_bytes(pool); !filled) return std::unexpected(filled.error());
+            used = 0;
+        }
+        const std::uint8_t byte = pool[used++];
+        // 248 is the largest multiple of 62 that fits a byte: larger bytes would favour letters.
+        if (byte < 248) name.push_back(name_alphabet[byte % name_alphabet.size()]);
+    }
+    return name;
+}
+
+std::string at_path(const OsError& error, std::string_view path) {
+    return error.text + " at path " + quoted_path(path);
+}
+
+// Draws names in `folder` until `make` creates one; `make` fails with `already_exists` when the
+// name is taken. Returns the created entry's path and what `make` produced.
+template <class Make>
+auto create_unique(std::string_view folder, std::string_view prefix, Make make)
+    -> std::expected<std::pair<std::string, typename decltype(make(""))::value_type>, std::string> {
+    auto base = absolute_path(folder);
+    if (!base) return std::unexpected(at_path(base.error(), folder));
+    for (std::size_t attempt = 0; attempt < temp_name_tries; ++attempt) {
+        auto name = random_name(prefix);
+        if (!name) return std::unexpected(at_path(name.error(), *base));
+        std::string path = join_path(*base, *name);
+        auto made = make(path);
+        if (made) return std::pair{std::move(path), std::move(*made)};
+        if (made.error().kind != ErrorKind::already_exists) {
+            return std::unexpected(at_path(made.error(), path));
+        }
+    }
+    return std::unexpected("too many temporary files exist at path " + quoted_path(*base));
+}
+
+}  // namespace
+
+std::expected<TempFile, std::string> TempFile::create_in(std::string_view folder,
+                                                         std::string_view prefix) {
+    auto made = create_unique(folder, prefix, [](const std::string& path) {
+        return create_new(path, /*temporary=*/true);
+    });
+    if (!made) return std::unexpected(std::move(made.error()));
+    return TempFile(std::move(made->second), std::move(made->first));
+}
+
+TempFile& TempFile::operator=(TempFile&& other) noexcept {
+    if (this != &other) {
+        discard();
+        file_ = std::move(other.file_);
+        path_ = std::exchange(other.path_, {});
+    }
+    return *this;
+}
+
+std::expected<void, std::string> TempFile::write_all(std::string_view bytes) {
+    if (auto written = file_.write_all(bytes); !written) {
+        return std::unexpected(at_path(written.error(), path_));
+    }
+    return {};
+}
+
+OsResult<void> TempFile::persist(std::string_view destination) {
+    file_.close();
+    if (auto moved = replace_file(path_, destination); !moved) return moved;
+    path_.clear();
+    return {};
+}
+
+void TempFile::discard() noexcept {
+    file_.close();
+    if (!path_.empty()) (void)remove_file(path_);
+    path_.clear();
+}
+
+std::expected<TempFolder, std::string> TempFolder::create_in(std::string_view folder,
+                                                             std::string_view prefix) {
+    auto made = create_unique(folder, prefix, [](const std::string& path) -> OsResult<bool> {
+        if (auto created = create_folder(path); !created) return std::unexpected(created.error());
+        return true;
+    });
+    if (!made) return std::unexpected(std::move(made.error()));
+    return TempFolder(std::move(made->first));
+}
+
+TempFolder& TempFolder::operator=(TempFolder&& other) noexcept {
+    if (this != &other) {
+        discard();
+        path_ = std::exchange(other.path_, {});
+    }
+    return *this;
+}
+
+OsResult<void> TempFolder::persist_no_replace(std::string_view destination) {
+    if (auto moved = move_folder_no_replace(path_, destination); !moved) return moved;
+    path_.clear();
+    return {};
+}
+
+void TempFolder::discard() noexcept {
+    if (!path_.empty()) remove_tree(path_);
+    path_.clear();
+}
+
+}  // namespace sorvel::platform

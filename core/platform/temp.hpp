@@ -1,0 +1,75 @@
+// Temporary files and folders: made exclusively under a fresh random name in a given folder,
+// and removed with their content when their owner drops them without persisting them.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/platform/files.hpp"
+
+namespace sorvel::platform {
+
+// The name of a temporary entry: `prefix` followed by this many random ASCII letters and digits.
+inline constexpr std::size_t temp_random_chars = 6;
+// How many names are drawn before creation gives up with "too many temporary files exist".
+inline constexpr std::size_t temp_name_tries = 65536;
+
+// Errors of creation are "<system text> at path \"<attempted path>\"", or
+// "too many temporary files exist at path \"<folder>\"" when every name drawn was taken.
+class TempFile {
+public:
+    static std::expected<TempFile, std::string> create_in(std::string_view folder,
+                                                          std::string_view prefix);
+    TempFile(TempFile&& other) noexcept
+        : file_(std::move(other.file_)), path_(std::exchange(other.path_, {})) {}
+    TempFile& operator=(TempFile&& other) noexcept;
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() { discard(); }
+
+    // The absolute path of the file; empty once persisted.
+    const std::string& path() const { return path_; }
+
+    // Writes every byte; the error is "<system text> at path \"<path>\"".
+    std::expected<void, std::string> write_all(std::string_view bytes);
+    OsResult<void> sync() { return file_.sync(); }
+
+    // Closes the file and moves it over `destination` (see replace_file). On success the file
+    // belongs to the destination; on failure it is still removed when dropped.
+    OsResult<void> persist(std::string_view destination);
+
+private:
+    TempFile(File file, std::string path) : file_(std::move(file)), path_(std::move(path)) {}
+    void discard() noexcept;
+
+    File file_;
+    std::string path_;
+};
+
+class TempFolder {
+public:
+    static std::expected<TempFolder, std::string> create_in(std::string_view folder,
+                                                            std::string_view prefix);
+    TempFolder(TempFolder&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+    TempFolder& operator=(TempFolder&& other) noexcept;
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder() { discard(); }
+
+    // The absolute path of the folder; empty once persisted.
+    const std::string& path() const { return path_; }
+
+    // Moves the folder to `destination` with move_folder_no_replace. On success the folder
+    // belongs to the destination; on failure it is still removed when dropped.
+    OsResult<void> persist_no_replace(std::string_view destination);
+
+private:
+    explicit TempFolder(std::string path) : path_(std::move(path)) {}
+    void discard() noexcept;
+
+    std::string path_;
+};
+
+}  // namespace sorvel::platform

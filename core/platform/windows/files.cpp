@@ -1,0 +1,123 @@
+// Files, metadata and canonical paths on Windows.
+#include <algorithm>
+#include <vector>
+
+#include "core/platform/windows/internal.hpp"
+
+namespace sorvel::platform {
+namespace {
+
+using windows::fail;
+using windows::wide;
+
+constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+HANDLE handle_of(std::intptr_t native) {
+    return reinterpret_cast<HANDLE>(native);
+}
+
+OsResult<File> open_file(std::string_view path, DWORD access, DWORD disposition, DWORD attributes) {
+    const HANDLE handle = ::CreateFileW(wide(path).c_str(), access, share_all, nullptr, disposition,
+                                        attributes, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return fail();
+    return File(reinterpret_cast<std::intptr_t>(handle));
+}
+
+}  // namespace
+
+void File::close() noexcept {
+    if (native_ != invalid) ::CloseHandle(handle_of(native_));
+    native_ = invalid;
+}
+
+OsResult<std::size_t> File::read(std::span<char> buffer) {
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1u << 30));
+    DWORD count = 0;
+    if (!::ReadFile(handle_of(native_), buffer.data(), want, &count, nullptr)) {
+        // The writing end of a pipe was closed: the end of the data.
+        if (::GetLastError() == ERROR_BROKEN_PIPE) return 0;
+        return fail();
+    }
+    return count;
+}
+
+OsResult<void> File::write_all(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD count = 0;
+        if (!::WriteFile(handle_of(native_), bytes.data(), want, &count, nullptr)) return fail();
+        if (count == 0) return std::unexpected(os_error(ERROR_WRITE_FAULT));
+        bytes.remove_prefix(count);
+    }
+    return {};
+}
+
+OsResult<void> File::sync() {
+    if (!::FlushFileBuffers(handle_of(native_))) return fail();
+    return {};
+}
+
+OsResult<File> open_for_reading(std::string_view path) {
+    return open_file(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+}
+
+OsResult<File> create_or_truncate(std::string_view path) {
+    return open_file(path, GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
+}
+
+OsResult<File> create_new(std::string_view path, bool temporary) {
+    return open_file(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW,
+                     temporary ? FILE_ATTRIBUTE_TEMPORARY : FILE_ATTRIBUTE_NORMAL);
+}
+
+OsResult<void> replace_file(std::string_view from, std::string_view to) {
+    const std::wstring source = wide(from);
+    // The destination must end up an ordinary file, not one marked temporary.
+    const DWORD attributes = ::GetFileAttributesW(source.c_str());
+    const bool temporary =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_TEMPORARY) != 0;
+    if (temporary && !::SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_NORMAL)) return fail();
+    if (!::MoveFileExW(source.c_str(), wide(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const OsError error = windows::last_error();
+        if (temporary) ::SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_TEMPORARY);
+        return std::unexpected(error);
+    }
+    return {};
+}
+
+OsResult<void> remove_file(std::string_view path) {
+    if (!::DeleteFileW(wide(path).c_str())) return fail();
+    return {};
+}
+
+OsResult<Metadata> metadata(std::string_view path) {
+    const windows::Handle entry = windows::open_entry(path);
+    if (!entry.valid()) return fail();
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(entry.get(), &info)) return fail();
+    Metadata result;
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        result.kind = FileKind::folder;
+    } else if (::GetFileType(entry.get()) == FILE_TYPE_DISK) {
+        result.kind = FileKind::file;
+    }
+    result.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    return result;
+}
+
+OsResult<std::string> canonical(std::string_view path) {
+    const windows::Handle entry = windows::open_entry(path);
+    if (!entry.valid()) return fail();
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(entry.get(), buffer.data(),
+                                                         static_cast<DWORD>(buffer.size()),
+                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) return fail();
+        if (length < buffer.size()) return windows::narrow({buffer.data(), length});
+        buffer.resize(length);
+    }
+}
+
+}  // namespace sorvel::platform

@@ -1,0 +1,57 @@
+// Shared by the Windows implementation files: UTF-8 and UTF-16 conversion, the error of the last
+// failed call (GetLastError) and an owned HANDLE.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "core/platform/files.hpp"
+
+namespace sorvel::platform::windows {
+
+// UTF-8 to UTF-16 and back; ill-formed sequences become U+FFFD.
+std::wstring wide(std::string_view text);
+std::string narrow(std::wstring_view text);
+
+inline OsError last_error() {
+    return os_error(static_cast<std::uint32_t>(::GetLastError()));
+}
+
+inline std::unexpected<OsError> fail() {
+    return std::unexpected(last_error());
+}
+
+// A HANDLE closed when dropped.
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() {
+        if (valid()) ::CloseHandle(handle_);
+    }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+// Opens an existing file or folder (links followed) without asking for access to its content,
+// for metadata and canonical paths.
+inline Handle open_entry(std::string_view path) {
+    return Handle(::CreateFileW(wide(path).c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+}  // namespace sorvel::platform::windows

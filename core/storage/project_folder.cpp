@@ -1,0 +1,68 @@
+// Opening a project folder: containment of every file read, size limits, the manifest's version,
+// the interrupted-save journal and validation, in that order.
+#include "core/storage/project_folder.hpp"
+
+#include "core/platform/files.hpp"
+#include "core/storage/file_io.hpp"
+#include "core/storage/messages.hpp"
+#include "core/storage/pending_save.hpp"
+#include "core/validate/rules.hpp"
+#include "core/validate/validate.hpp"
+
+namespace sorvel::storage {
+namespace {
+
+namespace fs = platform;
+
+}  // namespace
+
+std::expected<std::string, std::string> resolve_project_file(std::string_view root,
+                                                             std::string_view relative) {
+    if (!validate::is_safe_relative_path(relative)) {
+        return std::unexpected("Unsafe project path: " + std::string(relative));
+    }
+    auto base = fs::canonical(root);
+    if (!base) return std::unexpected(std::move(base.error().text));
+    auto file = fs::canonical(fs::join_path(*base, relative));
+    if (!file) {
+        return std::unexpected("Missing " + std::string(relative) + ": " + file.error().text);
+    }
+    const auto info = fs::metadata(*file);
+    if (!fs::path_within(*file, *base) || !info || info->kind != fs::FileKind::file) {
+        return std::unexpected("Path must be a file inside the project: " + std::string(relative));
+    }
+    return std::move(*file);
+}
+
+std::expected<OpenedProject, std::string> open_project(std::string_view folder) {
+    auto root = fs::canonical(folder);
+    if (!root) return std::unexpected(std::move(root.error().text));
+    auto manifest_path = resolve_project_file(*root, manifest_file);
+    if (!manifest_path) return std::unexpected(std::move(manifest_path.error()));
+    auto manifest = read_file_limited(*manifest_path, project_manifest_limit);
+    if (!manifest) return std::unexpected(std::move(manifest.error()));
+    auto project = model::parse_project_json(*manifest);
+    if (!project) return std::unexpected("Project manifest: " + project.error());
+    if (project->format_version != supported_format_version) {
+        return std::unexpected("Unsupported project version " +
+                               std::to_string(project->format_version));
+    }
+
+    auto journal = recover_pending_save(*root, project->id);
+    if (!journal) return std::unexpected(std::move(journal.error()));
+    if (*journal) {
+        return OpenedProject{std::move(*root), std::move((*journal)->project),
+                             std::move((*journal)->source), true};
+    }
+
+    if (const auto messages = validate::validate_project(*project); !messages.empty()) {
+        return std::unexpected(join_messages(messages, "\n"));
+    }
+    auto story_path = resolve_project_file(*root, project->story);
+    if (!story_path) return std::unexpected(std::move(story_path.error()));
+    auto source = read_file_limited(*story_path, story_script_limit);
+    if (!source) return std::unexpected(std::move(source.error()));
+    return OpenedProject{std::move(*root), std::move(*project), std::move(*source), false};
+}
+
+}  // namespace sorvel::storage

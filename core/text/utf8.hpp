@@ -1,0 +1,38 @@
+// The well-formedness rule of UTF-8 sequences, shared by the JSON reader and the path display.
+#pragma once
+
+#include <cstddef>
+
+namespace sorvel::text {
+
+// Length of the well-formed UTF-8 sequence at `p` (lead byte 0x80 or above), or the negated length
+// of its maximal ill-formed prefix (at least 1), so that a decoder that replaces each ill-formed
+// prefix with U+FFFD follows the Unicode standard's practice.
+inline int utf8_sequence(const unsigned char* p, std::size_t available) {
+    const unsigned lead = p[0];
+    int length = 0;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return -1;
+    }
+    for (int k = 1; k < length; ++k) {
+        if (static_cast<std::size_t>(k) >= available) return -k;
+        const unsigned byte = p[k];
+        const bool fits = k == 1 ? (byte >= low && byte <= high) : (byte >= 0x80 && byte <= 0xBF);
+        if (!fits) return -k;
+    }
+    return length;
+}
+
+}  // namespace sorvel::text
