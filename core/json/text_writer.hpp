@@ -104,19 +104,23 @@ private:
         first_ = false;
         if (layout_ == Layout::indented) new_line();
     }
-    // A line feed and two spaces per level. Up to `levels` levels, a whole prepared line is copied
-    // (a copy of fixed size) and only its first part kept.
+    // A line feed and two spaces per level. Up to `levels` levels, the prepared line is copied in
+    // chunks of 16 bytes (copies of fixed size), the last one only partly kept.
     void new_line() {
         static constexpr std::size_t levels = 32;
+        static constexpr std::size_t chunk = 16;
         static constexpr auto line = [] {
-            std::array<char, 1 + 2 * levels> text{};
+            std::array<char, 1 + 2 * levels + chunk> text{};
             text.fill(' ');
             text[0] = '\n';
             return text;
         }();
         if (depth_ <= levels) {
-            std::memcpy(room(line.size()), line.data(), line.size());
-            used_ += 1 + 2 * depth_;
+            const std::size_t length = 1 + 2 * depth_;
+            char* at = room(length + chunk);
+            for (std::size_t k = 0; k < length; k += chunk)
+                std::memcpy(at + k, line.data() + k, chunk);
+            used_ += length;
         } else {
             put('\n');
             for (std::size_t i = 0; i < depth_; ++i) put("  ", 2);
