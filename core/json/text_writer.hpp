@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace sorvel::json {
 
@@ -19,7 +20,9 @@ enum class Layout : std::uint8_t {
 };
 
 // Appends one document to an in-memory buffer. Appending cannot fail, so nothing returns a status.
-// The buffer grows by doubling; its bytes past the written text are spare room.
+// The text is kept in blocks of growing size (from `min_block` up to `max_block` bytes, or
+// one value's room) that
+// are joined once, when the text is taken: growing never copies or re-touches what was written.
 //
 // A container's members and elements are introduced by key() and element(), which write the
 // separator (and, indented, the line break and indentation) before the value that follows. A
@@ -27,17 +30,21 @@ enum class Layout : std::uint8_t {
 // last closing bracket. Callers keep the calls balanced; the writer checks nothing.
 class TextWriter {
 public:
-    explicit TextWriter(Layout layout, std::size_t reserve = 128) : layout_(layout) {
-        grow(reserve);
+    static constexpr std::size_t min_block = 128;
+    static constexpr std::size_t max_block = std::size_t{1} << 20;
+
+    explicit TextWriter(Layout layout, std::size_t reserve = min_block) : layout_(layout) {
+        at_ = end_ = block_.data();
+        next_block(reserve);
     }
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
 
     Layout layout() const { return layout_; }
-    std::string_view text() const { return {out_.data(), used_}; }
-    std::string take() {
-        out_.resize(used_);
-        used_ = 0;
-        return std::move(out_);
-    }
+    // A copy of the text written so far.
+    std::string text() const;
+    // The text written so far; the writer is left empty.
+    std::string take();
 
     void begin_object() { open('{'); }
     void end_object() { close('}'); }
@@ -66,25 +73,26 @@ public:
     template <std::integral Int>
     void integer(Int value) {
         char* at = room(20);
-        used_ = static_cast<std::size_t>(std::to_chars(at, at + 20, value).ptr - out_.data());
+        at_ = std::to_chars(at, at + 20, value).ptr;
     }
     // The shortest text that reads back as the same float; null when it is not finite.
     void f32(float value);
 
 private:
-    // Spare room for `n` more bytes, at the end of the text.
+    // Spare room for `n` more contiguous bytes, at the end of the text.
     char* room(std::size_t n) {
-        if (out_.size() - used_ < n) grow(n);
-        return out_.data() + used_;
+        if (static_cast<std::size_t>(end_ - at_) < n) next_block(n);
+        return at_;
     }
-    void grow(std::size_t n);
+    // Closes the current block at the end of its text and starts one with room for `n` bytes.
+    void next_block(std::size_t n);
     void put(char c) {
         *room(1) = c;
-        ++used_;
+        ++at_;
     }
     void put(const char* bytes, std::size_t n) {
         std::memcpy(room(n), bytes, n);
-        used_ += n;
+        at_ += n;
     }
 
     void open(char bracket) {
@@ -120,15 +128,17 @@ private:
             char* at = room(length + chunk);
             for (std::size_t k = 0; k < length; k += chunk)
                 std::memcpy(at + k, line.data() + k, chunk);
-            used_ += length;
+            at_ += length;
         } else {
             put('\n');
             for (std::size_t i = 0; i < depth_; ++i) put("  ", 2);
         }
     }
 
-    std::string out_;  // the text, then spare room
-    std::size_t used_ = 0;
+    std::vector<std::string> full_;  // the earlier blocks, each holding only its text
+    std::string block_;              // the current block: text, then spare room from at_ to end_
+    char* at_ = nullptr;
+    char* end_ = nullptr;
     Layout layout_;
     std::size_t depth_ = 0;
     bool first_ = true;  // nothing written yet into the innermost open container

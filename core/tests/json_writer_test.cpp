@@ -145,6 +145,29 @@ TEST(JsonWriter, StringEscapes) {
     }
 }
 
+// Texts longer than one block: many small values across block ends, and one value larger than a
+// block; text() and take() give the same joined bytes, and a taken writer starts afresh.
+TEST(JsonWriter, TextAcrossBlocks) {
+    const std::string large(TextWriter::max_block + 3, 'x');
+    TextWriter w(compact, 1);
+    std::string expected = "[";
+    w.begin_array();
+    for (int i = 0; i < 200000; ++i) {
+        w.element();
+        w.integer(i);
+        expected += (i > 0 ? "," : "") + std::to_string(i);
+    }
+    w.element();
+    w.string(large);
+    w.end_array();
+    expected += ",\"" + large + "\"]";
+    EXPECT_EQ(w.text(), expected);
+    EXPECT_EQ(w.take(), expected);
+    EXPECT_EQ(w.text(), "");
+    w.null();
+    EXPECT_EQ(w.take(), "null");
+}
+
 TEST(JsonWriter, EmptyContainersInBothLayouts) {
     for (const Layout layout : {indented, compact}) {
         TextWriter object(layout);
