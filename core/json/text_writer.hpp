@@ -19,6 +19,38 @@ enum class Layout : std::uint8_t {
     compact,   // no whitespace outside strings
 };
 
+// The text `"name": ` of a member name that needs no escaping, made when compiling, padded with
+// spaces to a whole number of 16-byte chunks so that it is copied at a fixed size.
+template <std::size_t Padded>
+struct PreparedKey {
+    std::array<char, Padded> text{};
+    std::size_t size = 0;  // bytes of `"name": `
+};
+
+// Whether every byte of `name` is written as it is inside quotes.
+constexpr bool needs_no_escape(std::string_view name) {
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') return false;
+    }
+    return true;
+}
+
+// The prepared key of the name that `Name{}()` gives (`Name` is a lambda without captures), which
+// must need no escaping:  prepare_key([] { return std::string_view("id"); }).
+template <class Name>
+constexpr auto prepare_key(Name) {
+    constexpr std::string_view name = Name{}();
+    static_assert(needs_no_escape(name), "a prepared key is written without escaping");
+    PreparedKey<(name.size() + 4 + 15) / 16 * 16> key;
+    key.text.fill(' ');
+    key.text[0] = '"';
+    for (std::size_t i = 0; i < name.size(); ++i) key.text[1 + i] = name[i];
+    key.text[1 + name.size()] = '"';
+    key.text[2 + name.size()] = ':';
+    key.size = name.size() + 4;
+    return key;
+}
+
 // Appends one document to an in-memory buffer. Appending cannot fail, so nothing returns a status.
 // The text is kept in blocks of growing size (from `min_block` up to `max_block` bytes, or
 // one value's room) that
@@ -62,6 +94,14 @@ public:
             put(':');
         }
     }
+    // The same for a key prepared when compiling: its text is copied at a fixed size, without
+    // looking at its bytes.
+    template <std::size_t Padded>
+    void key(const PreparedKey<Padded>& prepared) {
+        separate();
+        std::memcpy(room(Padded), prepared.text.data(), Padded);
+        at_ += layout_ == Layout::indented ? prepared.size : prepared.size - 1;
+    }
     // Starts an element of the open array.
     void element() { separate(); }
 
@@ -103,34 +143,42 @@ private:
     // The closed container is itself a value of the enclosing one, which is then no longer empty.
     void close(char bracket) {
         --depth_;
-        if (layout_ == Layout::indented && !first_) new_line();
+        if (layout_ == Layout::indented && !first_) line_break(1);
         put(bracket);
         first_ = false;
     }
+    // Before a member or element: a comma unless it is the container's first, then, indented, a
+    // line break and the indentation.
     void separate() {
-        if (!first_) put(',');
+        const bool first = first_;
         first_ = false;
-        if (layout_ == Layout::indented) new_line();
+        if (layout_ == Layout::indented) {
+            line_break(first ? 1 : 0);
+        } else if (!first) {
+            put(',');
+        }
     }
-    // A line feed and two spaces per level. Up to `levels` levels, the prepared line is copied in
-    // chunks of 16 bytes (copies of fixed size), the last one only partly kept.
-    void new_line() {
+    // Indented only: the part from `skip` (0 with the comma, 1 without) of ",\n" and two spaces
+    // per level of the current depth. Up to `levels` levels the prepared line is copied in chunks
+    // of 16 bytes (copies of fixed size), the last one only partly kept.
+    void line_break(std::size_t skip) {
         static constexpr std::size_t levels = 32;
         static constexpr std::size_t chunk = 16;
         static constexpr auto line = [] {
-            std::array<char, 1 + 2 * levels + chunk> text{};
+            std::array<char, 2 + 2 * levels + chunk> text{};
             text.fill(' ');
-            text[0] = '\n';
+            text[0] = ',';
+            text[1] = '\n';
             return text;
         }();
         if (depth_ <= levels) {
-            const std::size_t length = 1 + 2 * depth_;
+            const std::size_t length = 2 - skip + 2 * depth_;
             char* at = room(length + chunk);
             for (std::size_t k = 0; k < length; k += chunk)
-                std::memcpy(at + k, line.data() + k, chunk);
+                std::memcpy(at + k, line.data() + skip + k, chunk);
             at_ += length;
         } else {
-            put('\n');
+            put(line.data() + skip, 2 - skip);
             for (std::size_t i = 0; i < depth_; ++i) put("  ", 2);
         }
     }
