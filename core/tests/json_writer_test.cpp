@@ -272,6 +272,28 @@ TEST(JsonWriter, DeepIndentation) {
     EXPECT_EQ(round_trip_fault(node), "");
 }
 
+// Commas and line breaks at every depth around the prepared indentation's limit.
+TEST(JsonWriter, SeparatorsAtEveryDepth) {
+    TextWriter w(indented);
+    std::string expected = "[";
+    const auto line = [](std::size_t depth) { return "\n" + std::string(2 * depth, ' '); };
+    w.begin_array();
+    for (std::size_t depth = 1; depth < 40; ++depth) {
+        w.element();
+        w.null();
+        w.element();
+        w.begin_array();
+        expected += line(depth) + "null," + line(depth) + "[";
+    }
+    expected += "]";
+    w.end_array();
+    for (std::size_t depth = 39; depth >= 1; --depth) {
+        w.end_array();
+        expected += line(depth - 1) + "]";
+    }
+    EXPECT_EQ(w.text(), expected);
+}
+
 TEST(JsonWriter, MapKeysInByteOrder) {
     Kinds kinds;
     for (const char* key : {"b", "\xC3\xA9", "aa", "a", "z", "B", "\x7f"}) kinds.map[key] = 0;
