@@ -70,6 +70,18 @@ std::string TextWriter::take() {
 }
 
 void TextWriter::string(std::string_view text) {
+    const std::size_t size = text.size();
+    char* at = room(size + 2);
+    if (detail::copy_if_plain(text.data(), size, at + 1)) {
+        at[0] = '"';
+        at[size + 1] = '"';
+        at_ = at + size + 2;
+        return;
+    }
+    escaped_string(text);
+}
+
+void TextWriter::escaped_string(std::string_view text) {
     put('"');
     const char* data = text.data();
     const std::size_t size = text.size();

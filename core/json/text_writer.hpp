@@ -126,6 +126,8 @@ private:
     }
     // Closes the current block at the end of its text and starts one with room for `n` bytes.
     void next_block(std::size_t n);
+    // string() for a text with at least one byte to escape.
+    void escaped_string(std::string_view text);
     void put(char c) {
         *room(1) = c;
         ++at_;

@@ -168,6 +168,31 @@ TEST(JsonWriter, TextAcrossBlocks) {
     EXPECT_EQ(w.take(), "null");
 }
 
+// Texts of every length around the copying piece sizes, plain or with one byte to escape at each
+// position.
+TEST(JsonWriter, StringLengths) {
+    for (std::size_t size = 0; size <= 40; ++size) {
+        std::string text;
+        for (std::size_t i = 0; i < size; ++i)
+            text += static_cast<char>(i % 2 ? 'a' + i : 0xA0 + i);
+        TextWriter plain(compact);
+        plain.string(text);
+        EXPECT_EQ(plain.text(), "\"" + text + "\"") << size;
+        for (std::size_t at = 0; at < size; ++at) {
+            for (const char special : {'"', '\x1f'}) {
+                std::string marked = text;
+                marked[at] = special;
+                TextWriter w(compact);
+                w.string(marked);
+                EXPECT_EQ(w.text(), "\"" + text.substr(0, at) +
+                                        (special == '"' ? "\\\"" : "\\u001f") +
+                                        text.substr(at + 1) + "\"")
+                    << size << " " << at;
+            }
+        }
+    }
+}
+
 TEST(JsonWriter, EmptyContainersInBothLayouts) {
     for (const Layout layout : {indented, compact}) {
         TextWriter object(layout);
