@@ -56,6 +56,17 @@ TEST(JsonWriter, FloatTexts) {
         {std::numeric_limits<float>::denorm_min(), "1e-45"},
         {std::numeric_limits<float>::min(), "1.1754944e-38"},
         {4186027.25F, "4186027.2"},
+        // Around the limits of the exact short decimals: below a million units of 10^-k, k up
+        // to 6.
+        {999999.0F, "999999.0"},
+        {1000000.0F, "1000000.0"},
+        {99999.5F, "99999.5"},
+        {999999.5F, "999999.5"},
+        {0.0625F, "0.0625"},
+        {-0.875F, "-0.875"},
+        {0.015625F, "0.015625"},
+        {0.0078125F, "0.0078125"},
+        {3.000001F, "3.000001"},
         {2579129.75F, "2579129.8"},
         {std::numeric_limits<float>::quiet_NaN(), "null"},
         {inf, "null"},
