@@ -585,7 +585,16 @@ Error TextReader::refuse(std::string_view expecting) {
     return error_at_cursor(invalid_type(found, expecting));
 }
 
-Status TextReader::close_array() {
+Status TextReader::nesting_exceeded() const {
+    return std::unexpected(error_at_byte("recursion limit exceeded"));
+}
+
+Status TextReader::colon_missing() {
+    const int c = peek();
+    return std::unexpected(error_at_byte(c == end_of_text ? eof_object : "expected `:`"));
+}
+
+Status TextReader::close_array_rest() {
     const int c = peek();
     if (c == ']') {
         take();
@@ -599,7 +608,7 @@ Status TextReader::close_array() {
     return std::unexpected(error_at_byte(c == end_of_text ? eof_list : "trailing characters"));
 }
 
-Status TextReader::close_object() {
+Status TextReader::close_object_rest() {
     const int c = peek();
     if (c == '}') {
         take();
@@ -609,7 +618,7 @@ Status TextReader::close_object() {
     return std::unexpected(error_at_byte(c == end_of_text ? eof_object : "trailing characters"));
 }
 
-Result<bool> TextReader::next_member(bool first) {
+Result<bool> TextReader::next_member_rest(bool first) {
     int c = peek();
     if (c == '}') return false;
     if (c == end_of_text) return std::unexpected(error_at_byte(eof_object));
@@ -624,7 +633,7 @@ Result<bool> TextReader::next_member(bool first) {
     return true;
 }
 
-Result<bool> TextReader::next_element(bool first) {
+Result<bool> TextReader::next_element_rest(bool first) {
     const int c = peek();
     if (c == end_of_text) return std::unexpected(error_at_byte(eof_list));
     if (c == ']') return false;
