@@ -406,8 +406,7 @@ bool TextReader::short_number(Number& number) {
     return true;
 }
 
-Status TextReader::number_token(Number& number) {
-    if (short_number(number)) return {};
+Status TextReader::number_token_rest(Number& number) {
     const std::size_t start = cursor_;
     ScannedNumber scanned;
     if (auto status = scan_number(scanned); !status) return status;

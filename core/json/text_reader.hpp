@@ -36,7 +36,8 @@ public:
     std::size_t cursor() const { return cursor_; }
 
     // Skips whitespace and returns the next byte without taking it, or end_of_text.
-    int peek() {
+    // Always inlined: it is the reader's most frequent step.
+    [[gnu::always_inline]] int peek() {
         if (cursor_ < text_.size()) {
             const auto c = static_cast<unsigned char>(text_[cursor_]);
             if (c > ' ') return c;
@@ -73,7 +74,10 @@ public:
     // the next string is read.
     Result<std::string_view> string_token();
     // The number token whose first byte (`-` or a digit) is the next byte.
-    Status number_token(Number& number);
+    Status number_token(Number& number) {
+        if (short_number(number)) return {};
+        return number_token_rest(number);
+    }
     // Takes the rest of a literal whose first byte was just taken ("rue", "alse", "ull").
     Status literal_rest(std::string_view rest);
     // Skips one well-formed value of any nesting depth, using no nesting budget.
@@ -143,6 +147,8 @@ private:
     Status colon_missing();
     int peek_after_whitespace();
     bool short_number(Number& number);
+    // number_token() for the forms that short_number() leaves.
+    Status number_token_rest(Number& number);
     Status scan_string_rest(std::size_t start, bool decode);
     Status decode_escape(bool decode);
     Result<std::uint16_t> hex_escape();
