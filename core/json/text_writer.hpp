@@ -52,9 +52,9 @@ constexpr auto prepare_key(Name) {
 }
 
 // Appends one document to an in-memory buffer. Appending cannot fail, so nothing returns a status.
-// The text is kept in blocks of growing size (from `min_block` up to `max_block` bytes, or
-// one value's room) that
-// are joined once, when the text is taken: growing never copies or re-touches what was written.
+// The text is kept in blocks of growing size (from `min_block` up to `max_block` bytes, or one
+// value's room) that are joined once, when the text is taken: growing never copies or re-touches
+// what was written.
 //
 // A container's members and elements are introduced by key() and element(), which write the
 // separator (and, indented, the line break and indentation) before the value that follows. A
