@@ -1,13 +1,7 @@
-// The out-of-line parts of the value codecs: number refusal and the range and length messages.
+// The out-of-line parts of the value codecs: the range and length messages.
 #include "core/json/codecs.hpp"
 
 namespace sorvel::json {
-
-Status read_number(TextReader& r, std::string_view expecting, Number& number) {
-    const int c = r.peek();
-    if (c != '-' && (c < '0' || c > '9')) return std::unexpected(r.refuse(expecting));
-    return r.number_token(number);
-}
 
 namespace detail {
 

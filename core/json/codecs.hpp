@@ -109,7 +109,11 @@ struct Null {
 };
 
 // Reads a number token at the cursor, or refuses a value that is not a number with `expecting`.
-Status read_number(TextReader& r, std::string_view expecting, Number& number);
+inline Status read_number(TextReader& r, std::string_view expecting, Number& number) {
+    const int c = r.peek();
+    if (c != '-' && (c < '0' || c > '9')) return std::unexpected(r.refuse(expecting));
+    return r.number_token(number);
+}
 
 template <class Int, const std::string_view& Kind>
 struct Integer {

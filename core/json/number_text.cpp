@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +23,37 @@ ShortestDigits digits_of(Float value) {
     }
     out.exponent = std::atoi(std::string(text.substr(mark + 1)).c_str());
     return out;
+}
+
+// Writes the text of a magnitude that is exactly m / 10^k, with m below 10^6 and k from 0 to 6,
+// as f32_text lays it out, and gives the end; nullptr (nothing written) for any other magnitude.
+// Such a decimal has at most six digits and its exponent is from -6 to 5, so it is laid out plain.
+// It is also the shortest that reads back: decimals of at most six digits are at least a
+// millionth of the value apart, wider than the 2^-23 of it within which a float reads back.
+char* short_decimal_text(float magnitude, char* p) {
+    constexpr std::uint32_t units[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    const double exact = magnitude;
+    for (int k = 0; k <= 6; ++k) {
+        // Exact: 24 significant bits times 2^k and a power of five of at most 14 bits.
+        const double scaled = exact * units[k];
+        if (scaled >= 1e6) return nullptr;
+        const auto m = static_cast<std::uint32_t>(scaled);
+        if (m != scaled) continue;
+        // The first k that fits leaves no trailing zero in the fraction.
+        p = std::to_chars(p, p + 7, m / units[k]).ptr;
+        *p++ = '.';
+        if (k == 0) {
+            *p++ = '0';
+            return p;
+        }
+        std::uint32_t fraction = m % units[k];
+        for (int i = k - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        return p + k;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -68,6 +100,8 @@ std::size_t f32_text(float value, char* out) {
         std::memcpy(p, "0.0", 3);
         return static_cast<std::size_t>(p + 3 - out);
     }
+    if (const char* end = short_decimal_text(std::fabs(value), p))
+        return static_cast<std::size_t>(end - out);
     // Shortest scientific text of the magnitude: "d[.ddd]e(+|-)XX".
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),

@@ -286,7 +286,8 @@ void write_field(TextWriter& w, const T& value) {
     if constexpr (f.omit == Omit::if_default) {
         if (value.*(f.member) == default_record<T>().*(f.member)) return;
     }
-    w.key(f.key);
+    static constexpr auto key = prepare_key([] { return std::get<I>(Schema<T>::fields).key; });
+    w.key(key);
     Codec::write(w, value.*(f.member));
 }
 
@@ -480,8 +481,10 @@ void write_variant(TextWriter& w, const E& value) {
         w.string(v.name);
     } else {
         const auto& alt = std::get<I>(value);
+        static constexpr auto key =
+            prepare_key([] { return std::get<I>(Schema<E>::variants).name; });
         w.begin_object();
-        w.key(v.name);
+        w.key(key);
         if constexpr (Variant::shape == VariantShape::newtype) {
             Variant::codec::write(w, alt.*(v.member));
         } else {

@@ -380,8 +380,7 @@ bool TextReader::short_number(Number& number) {
     return true;
 }
 
-Status TextReader::number_token(Number& number) {
-    if (short_number(number)) return {};
+Status TextReader::number_token_rest(Number& number) {
     const std::size_t start = cursor_;
     ScannedNumber scanned;
     if (auto status = scan_number(scanned); !status) return status;
@@ -559,7 +558,16 @@ Error TextReader::refuse(std::string_view expecting) {
     return error_at_cursor(invalid_type(found, expecting));
 }
 
-Status TextReader::close_array() {
+Status TextReader::nesting_exceeded() const {
+    return std::unexpected(error_at_byte("recursion limit exceeded"));
+}
+
+Status TextReader::colon_missing() {
+    const int c = peek();
+    return std::unexpected(error_at_byte(c == end_of_text ? eof_object : "expected `:`"));
+}
+
+Status TextReader::close_array_rest() {
     const int c = peek();
     if (c == ']') {
         take();
@@ -573,7 +581,7 @@ Status TextReader::close_array() {
     return std::unexpected(error_at_byte(c == end_of_text ? eof_list : "trailing characters"));
 }
 
-Status TextReader::close_object() {
+Status TextReader::close_object_rest() {
     const int c = peek();
     if (c == '}') {
         take();
@@ -583,7 +591,7 @@ Status TextReader::close_object() {
     return std::unexpected(error_at_byte(c == end_of_text ? eof_object : "trailing characters"));
 }
 
-Result<bool> TextReader::next_member(bool first) {
+Result<bool> TextReader::next_member_rest(bool first) {
     int c = peek();
     if (c == '}') return false;
     if (c == end_of_text) return std::unexpected(error_at_byte(eof_object));
@@ -598,7 +606,7 @@ Result<bool> TextReader::next_member(bool first) {
     return true;
 }
 
-Result<bool> TextReader::next_element(bool first) {
+Result<bool> TextReader::next_element_rest(bool first) {
     const int c = peek();
     if (c == end_of_text) return std::unexpected(error_at_byte(eof_list));
     if (c == ']') return false;

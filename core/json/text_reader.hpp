@@ -36,7 +36,8 @@ public:
     std::size_t cursor() const { return cursor_; }
 
     // Skips whitespace and returns the next byte without taking it, or end_of_text.
-    int peek() {
+    // Always inlined: it is the reader's most frequent step.
+    [[gnu::always_inline]] int peek() {
         if (cursor_ < text_.size()) {
             const auto c = static_cast<unsigned char>(text_[cursor_]);
             if (c > ' ') return c;
@@ -63,7 +64,7 @@ public:
     // Takes one from the nesting budget before a reader opens a bracket of its own; the bracket is
     // the next byte. Gives "recursion limit exceeded" at the bracket when the budget runs out.
     Status enter() {
-        if (--budget_ == 0) return std::unexpected(error_at_byte("recursion limit exceeded"));
+        if (--budget_ == 0) return nesting_exceeded();
         return {};
     }
     void leave() { ++budget_; }
@@ -73,7 +74,10 @@ public:
     // the next string is read.
     Result<std::string_view> string_token();
     // The number token whose first byte (`-` or a digit) is the next byte.
-    Status number_token(Number& number);
+    Status number_token(Number& number) {
+        if (short_number(number)) return {};
+        return number_token_rest(number);
+    }
     // Takes the rest of a literal whose first byte was just taken ("rue", "alse", "ull").
     Status literal_rest(std::string_view rest);
     // Skips one well-formed value of any nesting depth, using no nesting budget.
@@ -85,27 +89,66 @@ public:
 
     // The closing steps of the containers. Each skips whitespace and takes the closing bracket when
     // it is next (the array step takes a `,` and the whitespace after it when that is next).
-    Status close_array();
-    Status close_object();
+    // Each of these steps takes its common case here and leaves every other case, from the same
+    // cursor, to its general form (the *_rest functions).
+    Status close_array() {
+        if (peek() != ']') return close_array_rest();
+        take();
+        return {};
+    }
+    Status close_object() {
+        if (peek() != '}') return close_object_rest();
+        take();
+        return {};
+    }
     // After the `{` of an object form and after each member: whether another member follows (the
     // cursor is then on the key's opening quote), or the object's `}` is next (not taken).
-    Result<bool> next_member(bool first);
+    Result<bool> next_member(bool first) {
+        const int c = peek();
+        if (c == '}') return false;
+        if (first) {
+            if (c == '"') return true;
+        } else if (c == ',') {
+            const std::size_t comma = cursor_;
+            take();
+            if (peek() == '"') return true;
+            cursor_ = comma;
+        }
+        return next_member_rest(first);
+    }
     // After the `[` of an array and after each element: whether another element follows.
-    Result<bool> next_element(bool first);
+    Result<bool> next_element(bool first) {
+        const int c = peek();
+        if (c == ']') return false;
+        if (first) {
+            if (c != end_of_text) return true;
+        } else if (c == ',') {
+            const std::size_t comma = cursor_;
+            take();
+            if (const int next = peek(); next != ']' && next != end_of_text) return true;
+            cursor_ = comma;
+        }
+        return next_element_rest(first);
+    }
     // The `:` after a key.
     Status colon() {
-        const int c = peek();
-        if (c == ':') {
-            take();
-            return {};
-        }
-        return std::unexpected(
-            error_at_byte(c == end_of_text ? "EOF while parsing an object" : "expected `:`"));
+        if (peek() != ':') return colon_missing();
+        take();
+        return {};
     }
 
 private:
+    Status nesting_exceeded() const;
+    Status close_array_rest();
+    Status close_object_rest();
+    Result<bool> next_member_rest(bool first);
+    Result<bool> next_element_rest(bool first);
+    // The error where a colon was expected.
+    Status colon_missing();
     int peek_after_whitespace();
     bool short_number(Number& number);
+    // number_token() for the forms that short_number() leaves.
+    Status number_token_rest(Number& number);
     Status scan_string_rest(std::size_t start, bool decode);
     Status decode_escape(bool decode);
     Result<std::uint16_t> hex_escape();

@@ -28,13 +28,60 @@ constexpr std::array<char, 256> escapes = [] {
 
 }  // namespace
 
-void TextWriter::grow(std::size_t n) {
+void TextWriter::next_block(std::size_t n) {
+    const std::size_t used = static_cast<std::size_t>(at_ - block_.data());
+    const std::size_t size = std::max({std::min(block_.size() * 2, max_block), n, min_block});
+    if (used > 0) {
+        block_.resize(used);
+        full_.push_back(std::move(block_));
+    }
+    block_ = std::string();
     // The new room is written before it is read, so it needs no initialising.
-    out_.resize_and_overwrite(std::max(out_.size() * 2, used_ + n),
-                              [](char*, std::size_t size) { return size; });
+    block_.resize_and_overwrite(size, [](char*, std::size_t count) { return count; });
+    at_ = block_.data();
+    end_ = at_ + size;
+}
+
+std::string TextWriter::text() const {
+    std::string text;
+    for (const std::string& block : full_) text += block;
+    text.append(block_.data(), static_cast<std::size_t>(at_ - block_.data()));
+    return text;
+}
+
+std::string TextWriter::take() {
+    block_.resize(static_cast<std::size_t>(at_ - block_.data()));
+    std::string text;
+    if (full_.empty()) {
+        text = std::move(block_);
+    } else {
+        std::size_t total = block_.size();
+        for (const std::string& block : full_) total += block.size();
+        text.resize_and_overwrite(total, [&](char* out, std::size_t count) {
+            for (const std::string& block : full_) out = std::copy(block.begin(), block.end(), out);
+            std::copy(block_.begin(), block_.end(), out);
+            return count;
+        });
+        full_.clear();
+    }
+    block_ = std::string();
+    at_ = end_ = block_.data();
+    return text;
 }
 
 void TextWriter::string(std::string_view text) {
+    const std::size_t size = text.size();
+    char* at = room(size + 2);
+    if (detail::copy_if_plain(text.data(), size, at + 1)) {
+        at[0] = '"';
+        at[size + 1] = '"';
+        at_ = at + size + 2;
+        return;
+    }
+    escaped_string(text);
+}
+
+void TextWriter::escaped_string(std::string_view text) {
     put('"');
     const char* data = text.data();
     const std::size_t size = text.size();
@@ -61,7 +108,8 @@ void TextWriter::f32(float value) {
         null();
         return;
     }
-    used_ += f32_text(value, room(max_f32_text));
+    char* at = room(max_f32_text);
+    at_ = at + f32_text(value, at);
 }
 
 }  // namespace sorvel::json

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace sorvel::json {
 
@@ -18,8 +19,42 @@ enum class Layout : std::uint8_t {
     compact,   // no whitespace outside strings
 };
 
+// The text `"name": ` of a member name that needs no escaping, made when compiling, padded with
+// spaces to a whole number of 16-byte chunks so that it is copied at a fixed size.
+template <std::size_t Padded>
+struct PreparedKey {
+    std::array<char, Padded> text{};
+    std::size_t size = 0;  // bytes of `"name": `
+};
+
+// Whether every byte of `name` is written as it is inside quotes.
+constexpr bool needs_no_escape(std::string_view name) {
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') return false;
+    }
+    return true;
+}
+
+// The prepared key of the name that `Name{}()` gives (`Name` is a lambda without captures), which
+// must need no escaping:  prepare_key([] { return std::string_view("id"); }).
+template <class Name>
+constexpr auto prepare_key(Name) {
+    constexpr std::string_view name = Name{}();
+    static_assert(needs_no_escape(name), "a prepared key is written without escaping");
+    PreparedKey<(name.size() + 4 + 15) / 16 * 16> key;
+    key.text.fill(' ');
+    key.text[0] = '"';
+    for (std::size_t i = 0; i < name.size(); ++i) key.text[1 + i] = name[i];
+    key.text[1 + name.size()] = '"';
+    key.text[2 + name.size()] = ':';
+    key.size = name.size() + 4;
+    return key;
+}
+
 // Appends one document to an in-memory buffer. Appending cannot fail, so nothing returns a status.
-// The buffer grows by doubling; its bytes past the written text are spare room.
+// The text is kept in blocks of growing size (from `min_block` up to `max_block` bytes, or one
+// value's room) that are joined once, when the text is taken: growing never copies or re-touches
+// what was written.
 //
 // A container's members and elements are introduced by key() and element(), which write the
 // separator (and, indented, the line break and indentation) before the value that follows. A
@@ -27,17 +62,21 @@ enum class Layout : std::uint8_t {
 // last closing bracket. Callers keep the calls balanced; the writer checks nothing.
 class TextWriter {
 public:
-    explicit TextWriter(Layout layout, std::size_t reserve = 128) : layout_(layout) {
-        grow(reserve);
+    static constexpr std::size_t min_block = 128;
+    static constexpr std::size_t max_block = std::size_t{1} << 20;
+
+    explicit TextWriter(Layout layout, std::size_t reserve = min_block) : layout_(layout) {
+        at_ = end_ = block_.data();
+        next_block(reserve);
     }
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
 
     Layout layout() const { return layout_; }
-    std::string_view text() const { return {out_.data(), used_}; }
-    std::string take() {
-        out_.resize(used_);
-        used_ = 0;
-        return std::move(out_);
-    }
+    // A copy of the text written so far.
+    std::string text() const;
+    // The text written so far; the writer is left empty.
+    std::string take();
 
     void begin_object() { open('{'); }
     void end_object() { close('}'); }
@@ -55,6 +94,14 @@ public:
             put(':');
         }
     }
+    // The same for a key prepared when compiling: its text is copied at a fixed size, without
+    // looking at its bytes.
+    template <std::size_t Padded>
+    void key(const PreparedKey<Padded>& prepared) {
+        separate();
+        std::memcpy(room(Padded), prepared.text.data(), Padded);
+        at_ += layout_ == Layout::indented ? prepared.size : prepared.size - 1;
+    }
     // Starts an element of the open array.
     void element() { separate(); }
 
@@ -66,25 +113,28 @@ public:
     template <std::integral Int>
     void integer(Int value) {
         char* at = room(20);
-        used_ = static_cast<std::size_t>(std::to_chars(at, at + 20, value).ptr - out_.data());
+        at_ = std::to_chars(at, at + 20, value).ptr;
     }
     // The shortest text that reads back as the same float; null when it is not finite.
     void f32(float value);
 
 private:
-    // Spare room for `n` more bytes, at the end of the text.
+    // Spare room for `n` more contiguous bytes, at the end of the text.
     char* room(std::size_t n) {
-        if (out_.size() - used_ < n) grow(n);
-        return out_.data() + used_;
+        if (static_cast<std::size_t>(end_ - at_) < n) next_block(n);
+        return at_;
     }
-    void grow(std::size_t n);
+    // Closes the current block at the end of its text and starts one with room for `n` bytes.
+    void next_block(std::size_t n);
+    // string() for a text with at least one byte to escape.
+    void escaped_string(std::string_view text);
     void put(char c) {
         *room(1) = c;
-        ++used_;
+        ++at_;
     }
     void put(const char* bytes, std::size_t n) {
         std::memcpy(room(n), bytes, n);
-        used_ += n;
+        at_ += n;
     }
 
     void open(char bracket) {
@@ -95,40 +145,50 @@ private:
     // The closed container is itself a value of the enclosing one, which is then no longer empty.
     void close(char bracket) {
         --depth_;
-        if (layout_ == Layout::indented && !first_) new_line();
+        if (layout_ == Layout::indented && !first_) line_break(1);
         put(bracket);
         first_ = false;
     }
+    // Before a member or element: a comma unless it is the container's first, then, indented, a
+    // line break and the indentation.
     void separate() {
-        if (!first_) put(',');
+        const bool first = first_;
         first_ = false;
-        if (layout_ == Layout::indented) new_line();
+        if (layout_ == Layout::indented) {
+            line_break(first ? 1 : 0);
+        } else if (!first) {
+            put(',');
+        }
     }
-    // A line feed and two spaces per level. Up to `levels` levels, the prepared line is copied in
-    // chunks of 16 bytes (copies of fixed size), the last one only partly kept.
-    void new_line() {
+    // Indented only: the part from `skip` (0 with the comma, 1 without) of ",\n" and two spaces
+    // per level of the current depth. Up to `levels` levels the prepared line is copied in chunks
+    // of 16 bytes (copies of fixed size), the last one only partly kept.
+    void line_break(std::size_t skip) {
         static constexpr std::size_t levels = 32;
         static constexpr std::size_t chunk = 16;
         static constexpr auto line = [] {
-            std::array<char, 1 + 2 * levels + chunk> text{};
+            std::array<char, 2 + 2 * levels + chunk> text{};
             text.fill(' ');
-            text[0] = '\n';
+            text[0] = ',';
+            text[1] = '\n';
             return text;
         }();
         if (depth_ <= levels) {
-            const std::size_t length = 1 + 2 * depth_;
+            const std::size_t length = 2 - skip + 2 * depth_;
             char* at = room(length + chunk);
             for (std::size_t k = 0; k < length; k += chunk)
-                std::memcpy(at + k, line.data() + k, chunk);
-            used_ += length;
+                std::memcpy(at + k, line.data() + skip + k, chunk);
+            at_ += length;
         } else {
-            put('\n');
+            put(line.data() + skip, 2 - skip);
             for (std::size_t i = 0; i < depth_; ++i) put("  ", 2);
         }
     }
 
-    std::string out_;  // the text, then spare room
-    std::size_t used_ = 0;
+    std::vector<std::string> full_;  // the earlier blocks, each holding only its text
+    std::string block_;              // the current block: text, then spare room from at_ to end_
+    char* at_ = nullptr;
+    char* end_ = nullptr;
     Layout layout_;
     std::size_t depth_ = 0;
     bool first_ = true;  // nothing written yet into the innermost open container

@@ -56,6 +56,17 @@ TEST(JsonWriter, FloatTexts) {
         {std::numeric_limits<float>::denorm_min(), "1e-45"},
         {std::numeric_limits<float>::min(), "1.1754944e-38"},
         {4186027.25F, "4186027.2"},
+        // Around the limits of the exact short decimals: below a million units of 10^-k, k up
+        // to 6.
+        {999999.0F, "999999.0"},
+        {1000000.0F, "1000000.0"},
+        {99999.5F, "99999.5"},
+        {999999.5F, "999999.5"},
+        {0.0625F, "0.0625"},
+        {-0.875F, "-0.875"},
+        {0.015625F, "0.015625"},
+        {0.0078125F, "0.0078125"},
+        {3.000001F, "3.000001"},
         {2579129.75F, "2579129.8"},
         {std::numeric_limits<float>::quiet_NaN(), "null"},
         {inf, "null"},
@@ -141,6 +152,54 @@ TEST(JsonWriter, StringEscapes) {
             EXPECT_EQ(w.text(),
                       "\"" + std::string(at, '\xC3') + escape + std::string(19 - at, '\xC3') + "\"")
                 << at;
+        }
+    }
+}
+
+// Texts longer than one block: many small values across block ends, and one value larger than a
+// block; text() and take() give the same joined bytes, and a taken writer starts afresh.
+TEST(JsonWriter, TextAcrossBlocks) {
+    const std::string large(TextWriter::max_block + 3, 'x');
+    TextWriter w(compact, 1);
+    std::string expected = "[";
+    w.begin_array();
+    for (int i = 0; i < 200000; ++i) {
+        w.element();
+        w.integer(i);
+        expected += (i > 0 ? "," : "") + std::to_string(i);
+    }
+    w.element();
+    w.string(large);
+    w.end_array();
+    expected += ",\"" + large + "\"]";
+    EXPECT_EQ(w.text(), expected);
+    EXPECT_EQ(w.take(), expected);
+    EXPECT_EQ(w.text(), "");
+    w.null();
+    EXPECT_EQ(w.take(), "null");
+}
+
+// Texts of every length around the copying piece sizes, plain or with one byte to escape at each
+// position.
+TEST(JsonWriter, StringLengths) {
+    for (std::size_t size = 0; size <= 40; ++size) {
+        std::string text;
+        for (std::size_t i = 0; i < size; ++i)
+            text += static_cast<char>(i % 2 ? 'a' + i : 0xA0 + i);
+        TextWriter plain(compact);
+        plain.string(text);
+        EXPECT_EQ(plain.text(), "\"" + text + "\"") << size;
+        for (std::size_t at = 0; at < size; ++at) {
+            for (const char special : {'"', '\x1f'}) {
+                std::string marked = text;
+                marked[at] = special;
+                TextWriter w(compact);
+                w.string(marked);
+                EXPECT_EQ(w.text(), "\"" + text.substr(0, at) +
+                                        (special == '"' ? "\\\"" : "\\u001f") +
+                                        text.substr(at + 1) + "\"")
+                    << size << " " << at;
+            }
         }
     }
 }
@@ -247,6 +306,28 @@ TEST(JsonWriter, DeepIndentation) {
               std::string::npos);
     EXPECT_TRUE(text.ends_with("\n  ]\n}"));
     EXPECT_EQ(round_trip_fault(node), "");
+}
+
+// Commas and line breaks at every depth around the prepared indentation's limit.
+TEST(JsonWriter, SeparatorsAtEveryDepth) {
+    TextWriter w(indented);
+    std::string expected = "[";
+    const auto line = [](std::size_t depth) { return "\n" + std::string(2 * depth, ' '); };
+    w.begin_array();
+    for (std::size_t depth = 1; depth < 40; ++depth) {
+        w.element();
+        w.null();
+        w.element();
+        w.begin_array();
+        expected += line(depth) + "null," + line(depth) + "[";
+    }
+    expected += "]";
+    w.end_array();
+    for (std::size_t depth = 39; depth >= 1; --depth) {
+        w.end_array();
+        expected += line(depth - 1) + "]";
+    }
+    EXPECT_EQ(w.text(), expected);
 }
 
 TEST(JsonWriter, MapKeysInByteOrder) {
