@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/json/text_reader.hpp"
+#include "core/text/unicode.hpp"
 
 namespace sorvel::json {
 namespace {
@@ -15,18 +16,6 @@ bool is_escaped(std::uint32_t cp) {
            (cp >= 0xE000 && cp <= 0xF8FF) || (cp & 0xFFFE) == 0xFFFE || cp >= 0xF0000;
 }
 
-// Decodes the code point at `i` of valid UTF-8 text and advances `i` past it.
-std::uint32_t next_code_point(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    if (lead < 0x80) return lead;
-    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-    std::uint32_t cp = lead & (0x3F >> extra);
-    for (int k = 0; k < extra && i < text.size(); ++k) {
-        cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-    }
-    return cp;
-}
-
 }  // namespace
 
 std::string quoted_literal(std::string_view text) {
@@ -35,7 +24,7 @@ std::string quoted_literal(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t start = i;
-        const std::uint32_t cp = next_code_point(text, i);
+        const std::uint32_t cp = text::decode_code_point(text, i);
         switch (cp) {
             case '"':
                 out += "\\\"";

@@ -10,10 +10,20 @@ bool is_continuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
+// The start of the last code point of non-empty text: the nearest lead byte at most three
+// continuation bytes back, or the last byte when there is none.
+std::size_t last_start(std::string_view text) {
+    std::size_t start = text.size() - 1;
+    for (int back = 0; back < 3 && start > 0 && is_continuation(text[start]); ++back) --start;
+    return is_continuation(text[start]) ? text.size() - 1 : start;
+}
+
+}  // namespace
+
 // Decodes the code point that starts at `i` and moves `i` past it. A malformed sequence yields
 // U+FFFD and moves one byte; so does an overlong form, which could otherwise pass for white space
 // (C0 A0 for a space). Surrogates are not refused: none of them is white space.
-char32_t decode(std::string_view text, std::size_t& i) {
+char32_t decode_code_point(std::string_view text, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(text[i]);
     std::size_t length = 0;
     char32_t c = 0;
@@ -54,16 +64,6 @@ char32_t decode(std::string_view text, std::size_t& i) {
     return c;
 }
 
-// The start of the last code point of non-empty text: the nearest lead byte at most three
-// continuation bytes back, or the last byte when there is none.
-std::size_t last_start(std::string_view text) {
-    std::size_t start = text.size() - 1;
-    for (int back = 0; back < 3 && start > 0 && is_continuation(text[start]); ++back) --start;
-    return is_continuation(text[start]) ? text.size() - 1 : start;
-}
-
-}  // namespace
-
 bool is_white_space(char32_t c) {
     switch (c) {
         case 0x09:
@@ -90,7 +90,7 @@ std::string_view trim_white_space(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {
         std::size_t next = begin;
-        if (!is_white_space(decode(text, next))) break;
+        if (!is_white_space(decode_code_point(text, next))) break;
         begin = next;
     }
     text.remove_prefix(begin);
@@ -98,7 +98,7 @@ std::string_view trim_white_space(std::string_view text) {
         std::size_t start = last_start(text);
         std::size_t end = start;
         // The decoded code point must end exactly at the end of the text to be trimmed.
-        if (!is_white_space(decode(text, end)) || end != text.size()) break;
+        if (!is_white_space(decode_code_point(text, end)) || end != text.size()) break;
         text.remove_suffix(text.size() - start);
     }
     return text;
@@ -110,7 +110,7 @@ bool is_blank(std::string_view text) {
 
 bool contains_white_space(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        if (is_white_space(decode(text, i))) return true;
+        if (is_white_space(decode_code_point(text, i))) return true;
     }
     return false;
 }

@@ -10,6 +10,10 @@ namespace sorvel::text {
 // U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F and U+3000.
 bool is_white_space(char32_t c);
 
+// Decodes the code point that starts at `i` of UTF-8 text and moves `i` past it. A malformed or
+// overlong sequence yields U+FFFD and moves one byte.
+char32_t decode_code_point(std::string_view text, std::size_t& i);
+
 // The text without its leading and trailing white space. The text is expected to be UTF-8; a
 // malformed byte is never white space, so trimming stops at it.
 std::string_view trim_white_space(std::string_view text);
