@@ -171,11 +171,15 @@ TEST(WriteFileAtomically, PermissionFailuresChangeNothing) {
 
 // A writer rewrites the file over and over, alternating two contents of different sizes, and is
 // killed at a random moment. After every kill the destination holds exactly one of the two
-// contents, and so does the backup once it exists.
+// contents, and so does the backup once it exists. Each writer starts with the content the file
+// does not hold, so every round changes the file even on a machine too loaded to let the writer
+// finish more than one write.
 struct KilledWriter {
     static constexpr std::string_view file = "studio-settings.json";
     std::string a = std::string(40000, 'a');
     std::string b = std::string(70000, 'b');
+    unsigned first =
+        0;  // the index the next writer starts from: content(first) differs from the file
     bool saw_a = false;
     bool saw_b = false;
 
@@ -186,6 +190,7 @@ struct KilledWriter {
         const std::string now = scratch.read(file);
         ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
         (now == a ? saw_a : saw_b) = true;
+        first = now == a ? 0 : 1;
         const std::string backup = scratch.read(std::string(file) + ".bak");
         ASSERT_TRUE(backup == a || backup == b)
             << "round " << round << ": backup of " << backup.size() << " bytes";
@@ -210,7 +215,9 @@ TEST(WriteFileAtomically, SurvivesAWriterKilledAtAnyMoment) {
         if (child == 0) {
             ::close(ready[0]);
             for (unsigned i = 0;; ++i) {
-                if (!write_file_atomically(path, writer.content(i), true)) ::_exit(1);
+                if (!write_file_atomically(path, writer.content(writer.first + i), true)) {
+                    ::_exit(1);
+                }
                 if (i == 0) (void)!::write(ready[1], "x", 1);
             }
         }
@@ -232,11 +239,12 @@ TEST(WriteFileAtomically, SurvivesAWriterKilledAtAnyMoment) {
 // Names the file that the test program, started again as the writer, rewrites.
 constexpr wchar_t writer_variable[] = L"SORVEL_TEST_ATOMIC_WRITER";
 
-// Rewrites `path` until the process is terminated; creates `path` + ".ready" after the first write.
-[[noreturn]] void run_writer(const std::string& path) {
+// Rewrites `path` until the process is terminated, starting with content(first); creates `path` +
+// ".ready" after the first write.
+[[noreturn]] void run_writer(const std::string& path, unsigned first) {
     const KilledWriter writer;
     for (unsigned i = 0;; ++i) {
-        if (!write_file_atomically(path, writer.content(i), true)) ::ExitProcess(1);
+        if (!write_file_atomically(path, writer.content(first + i), true)) ::ExitProcess(1);
         if (i == 0) {
             ::CloseHandle(::CreateFileW(platform::windows::wide(path + ".ready").c_str(),
                                         GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -245,13 +253,15 @@ constexpr wchar_t writer_variable[] = L"SORVEL_TEST_ATOMIC_WRITER";
     }
 }
 
-// The test program started with writer_variable set becomes the writer before any test runs.
+// The test program started with writer_variable set (the first content's index, one digit, then
+// the path) becomes the writer before any test runs.
 [[maybe_unused]] const bool started_as_writer = [] {
     std::wstring value(32768, L'\0');
     const DWORD length =
         ::GetEnvironmentVariableW(writer_variable, value.data(), static_cast<DWORD>(value.size()));
-    if (length > 0 && length < value.size()) {
-        run_writer(platform::windows::narrow({value.data(), length}));
+    if (length > 1 && length < value.size()) {
+        run_writer(platform::windows::narrow({value.data() + 1, length - 1}),
+                   value[0] == L'1' ? 1 : 0);
     }
     return false;
 }();
@@ -269,13 +279,14 @@ TEST(WriteFileAtomically, SurvivesAWriterKilledAtAnyMoment) {
         ::GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())));
     ASSERT_FALSE(program.empty());
     std::wstring command = L"\"" + program + L"\"";
-    ASSERT_TRUE(::SetEnvironmentVariableW(writer_variable, platform::windows::wide(path).c_str()));
 
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<DWORD> pause_ms(0, 30);
     // Fewer rounds than on POSIX: starting a process costs far more than a fork.
     for (int round = 0; round < 30; ++round) {
         ::DeleteFileW(ready.c_str());
+        const std::wstring job = (writer.first == 1 ? L"1" : L"0") + platform::windows::wide(path);
+        ASSERT_TRUE(::SetEnvironmentVariableW(writer_variable, job.c_str()));
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION started{};
