@@ -143,6 +143,20 @@ TEST(WriteFileAtomically, FailuresChangeNothing) {
     }
 }
 
+// A NUL inside a path would end the name early at the system's interface, so that another entry
+// (here "a") would be read or replaced: such a path is refused and nothing changes.
+TEST(FileIo, PathWithNulIsRefused) {
+    ScratchFolder scratch;
+    scratch.write("a", "old");
+    const auto before = scratch.snapshot();
+    const std::string with_nul = scratch.path("a") + std::string("\0b", 2);
+    const std::string invalid = system_text("Invalid argument (os error 22)", 123);
+    EXPECT_EQ(read_error(with_nul, 100), with_nul + ": " + invalid);
+    EXPECT_EQ(write_error(with_nul, "new", true), "failed to persist temporary file: " + invalid);
+    EXPECT_EQ(write_error(scratch.path(std::string("b\0/c", 4)), "new", true), invalid);
+    EXPECT_EQ(scratch.snapshot(), before);
+}
+
 #ifndef _WIN32
 // Root may write into any folder and read any file, so these run only as another user.
 TEST(WriteFileAtomically, PermissionFailuresChangeNothing) {

@@ -125,6 +125,9 @@ TEST(CreateProject, RefusalsChangeNothing) {
         // A link to nothing is absent for the first check, but its name is taken: the final
         // rename refuses to replace it.
         {"dangling link", "dangling", exists},
+        // A NUL would end the name early and make the project appear as "empty2".
+        {"name with a NUL", std::string_view("empty2\0x", 8),
+         system_text("Invalid argument (os error 22)", 123)},
     };
     for (const auto& c : cases) {
         ScratchFolder scratch;

@@ -19,10 +19,11 @@ int fd_of(std::intptr_t native) {
 }
 
 OsResult<File> open_file(std::string_view path, int flags) {
-    const std::string name(path);
+    const auto name = posix::c_path(path);
+    if (!name) return std::unexpected(name.error());
     int fd = -1;
     do {
-        fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+        fd = ::open(name->c_str(), flags | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return fail();
     return File(fd);
@@ -89,18 +90,26 @@ OsResult<File> create_new(std::string_view path, bool /*temporary: no such attri
 }
 
 OsResult<void> replace_file(std::string_view from, std::string_view to) {
-    if (::rename(std::string(from).c_str(), std::string(to).c_str()) != 0) return fail();
+    const auto source = posix::c_path(from);
+    if (!source) return std::unexpected(source.error());
+    const auto target = posix::c_path(to);
+    if (!target) return std::unexpected(target.error());
+    if (::rename(source->c_str(), target->c_str()) != 0) return fail();
     return {};
 }
 
 OsResult<void> remove_file(std::string_view path) {
-    if (::unlink(std::string(path).c_str()) != 0) return fail();
+    const auto name = posix::c_path(path);
+    if (!name) return std::unexpected(name.error());
+    if (::unlink(name->c_str()) != 0) return fail();
     return {};
 }
 
 OsResult<Metadata> metadata(std::string_view path) {
     struct stat info {};
-    if (::stat(std::string(path).c_str(), &info) != 0) return fail();
+    const auto name = posix::c_path(path);
+    if (!name) return std::unexpected(name.error());
+    if (::stat(name->c_str(), &info) != 0) return fail();
     Metadata result;
     if (S_ISREG(info.st_mode)) result.kind = FileKind::file;
     if (S_ISDIR(info.st_mode)) result.kind = FileKind::folder;
@@ -109,8 +118,10 @@ OsResult<Metadata> metadata(std::string_view path) {
 }
 
 OsResult<std::string> canonical(std::string_view path) {
-    std::unique_ptr<char, decltype(&std::free)> resolved(
-        ::realpath(std::string(path).c_str(), nullptr), &std::free);
+    const auto name = posix::c_path(path);
+    if (!name) return std::unexpected(name.error());
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(name->c_str(), nullptr),
+                                                         &std::free);
     if (!resolved) return fail();
     return std::string(resolved.get());
 }

@@ -24,25 +24,31 @@ bool is_folder(const std::string& path) {
 // When the rename fails the claim is removed again; rmdir removes nothing but an empty folder,
 // so content that someone else put there meanwhile stays.
 OsResult<void> posix::move_folder_by_claiming_name(std::string_view from, std::string_view to) {
-    const std::string source(from);
-    const std::string target(to);
-    if (::mkdir(target.c_str(), 0700) != 0) return fail();
-    if (::rename(source.c_str(), target.c_str()) != 0) {
+    const auto source = posix::c_path(from);
+    if (!source) return std::unexpected(source.error());
+    const auto target = posix::c_path(to);
+    if (!target) return std::unexpected(target.error());
+    if (::mkdir(target->c_str(), 0700) != 0) return fail();
+    if (::rename(source->c_str(), target->c_str()) != 0) {
         const OsError error = posix::last_error();
-        ::rmdir(target.c_str());
+        ::rmdir(target->c_str());
         return std::unexpected(error);
     }
     return {};
 }
 
 OsResult<void> create_folder(std::string_view path) {
-    if (::mkdir(std::string(path).c_str(), 0777) != 0) return fail();
+    const auto name = posix::c_path(path);
+    if (!name) return std::unexpected(name.error());
+    if (::mkdir(name->c_str(), 0777) != 0) return fail();
     return {};
 }
 
 OsResult<void> create_folders(std::string_view path) {
     if (path.empty()) return {};
-    const std::string name(path);
+    const auto checked = posix::c_path(path);
+    if (!checked) return std::unexpected(checked.error());
+    const std::string& name = *checked;
     if (::mkdir(name.c_str(), 0777) == 0) return {};
     if (errno != ENOENT) {
         const OsError error = posix::last_error();
@@ -60,9 +66,11 @@ OsResult<void> create_folders(std::string_view path) {
 
 OsResult<void> move_folder_no_replace(std::string_view from, std::string_view to) {
 #ifdef __linux__
-    const std::string source(from);
-    const std::string target(to);
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    const auto source = posix::c_path(from);
+    if (!source) return std::unexpected(source.error());
+    const auto target = posix::c_path(to);
+    if (!target) return std::unexpected(target.error());
+    if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, target->c_str(), RENAME_NOREPLACE) == 0) {
         return {};
     }
     // EINVAL or ENOSYS: the file system or the kernel refuses the flag.
@@ -72,6 +80,7 @@ OsResult<void> move_folder_no_replace(std::string_view from, std::string_view to
 }
 
 void remove_tree(std::string_view path) noexcept {
+    if (path.find('\0') != std::string_view::npos) return;
     const std::string name(path);
     struct stat info {};
     if (::lstat(name.c_str(), &info) != 0) return;

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <expected>
+#include <string>
+#include <string_view>
 
 #include "core/platform/files.hpp"
 
@@ -15,6 +17,13 @@ inline OsError last_error() {
 
 inline std::unexpected<OsError> fail() {
     return std::unexpected(last_error());
+}
+
+// The path as the C string that the system calls take. A NUL inside it would end the name early
+// and name another entry, so such a path fails with EINVAL.
+inline OsResult<std::string> c_path(std::string_view path) {
+    if (path.find('\0') != std::string_view::npos) return std::unexpected(os_error(EINVAL));
+    return std::string(path);
 }
 
 // The move of move_folder_no_replace for file systems that refuse a no-replace rename: the name

@@ -8,7 +8,6 @@ namespace sorvel::platform {
 namespace {
 
 using windows::fail;
-using windows::wide;
 
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -17,8 +16,10 @@ HANDLE handle_of(std::intptr_t native) {
 }
 
 OsResult<File> open_file(std::string_view path, DWORD access, DWORD disposition, DWORD attributes) {
-    const HANDLE handle = ::CreateFileW(wide(path).c_str(), access, share_all, nullptr, disposition,
-                                        attributes, nullptr);
+    const auto name = windows::path_name(path);
+    if (!name) return std::unexpected(name.error());
+    const HANDLE handle =
+        ::CreateFileW(name->c_str(), access, share_all, nullptr, disposition, attributes, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return fail();
     return File(reinterpret_cast<std::intptr_t>(handle));
 }
@@ -71,13 +72,17 @@ OsResult<File> create_new(std::string_view path, bool temporary) {
 }
 
 OsResult<void> replace_file(std::string_view from, std::string_view to) {
-    const std::wstring source = wide(from);
+    const auto source_name = windows::path_name(from);
+    if (!source_name) return std::unexpected(source_name.error());
+    const auto target = windows::path_name(to);
+    if (!target) return std::unexpected(target.error());
+    const std::wstring& source = *source_name;
     // The destination must end up an ordinary file, not one marked temporary.
     const DWORD attributes = ::GetFileAttributesW(source.c_str());
     const bool temporary =
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_TEMPORARY) != 0;
     if (temporary && !::SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_NORMAL)) return fail();
-    if (!::MoveFileExW(source.c_str(), wide(to).c_str(),
+    if (!::MoveFileExW(source.c_str(), target->c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const OsError error = windows::last_error();
         if (temporary) ::SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_TEMPORARY);
@@ -87,7 +92,9 @@ OsResult<void> replace_file(std::string_view from, std::string_view to) {
 }
 
 OsResult<void> remove_file(std::string_view path) {
-    if (!::DeleteFileW(wide(path).c_str())) return fail();
+    const auto name = windows::path_name(path);
+    if (!name) return std::unexpected(name.error());
+    if (!::DeleteFileW(name->c_str())) return fail();
     return {};
 }
 

@@ -5,7 +5,6 @@ namespace sorvel::platform {
 namespace {
 
 using windows::fail;
-using windows::wide;
 
 bool is_folder(const std::wstring& path) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -41,13 +40,17 @@ void remove_tree_wide(const std::wstring& path) noexcept {
 }  // namespace
 
 OsResult<void> create_folder(std::string_view path) {
-    if (!::CreateDirectoryW(wide(path).c_str(), nullptr)) return fail();
+    const auto name = windows::path_name(path);
+    if (!name) return std::unexpected(name.error());
+    if (!::CreateDirectoryW(name->c_str(), nullptr)) return fail();
     return {};
 }
 
 OsResult<void> create_folders(std::string_view path) {
     if (path.empty()) return {};
-    const std::wstring name = wide(path);
+    const auto checked = windows::path_name(path);
+    if (!checked) return std::unexpected(checked.error());
+    const std::wstring& name = *checked;
     if (::CreateDirectoryW(name.c_str(), nullptr)) return {};
     OsError error = windows::last_error();
     if (error.kind == ErrorKind::not_found) {
@@ -63,12 +66,16 @@ OsResult<void> create_folders(std::string_view path) {
 
 OsResult<void> move_folder_no_replace(std::string_view from, std::string_view to) {
     // Without MOVEFILE_REPLACE_EXISTING the move fails when anything stands at `to`.
-    if (!::MoveFileExW(wide(from).c_str(), wide(to).c_str(), 0)) return fail();
+    const auto source = windows::path_name(from);
+    if (!source) return std::unexpected(source.error());
+    const auto target = windows::path_name(to);
+    if (!target) return std::unexpected(target.error());
+    if (!::MoveFileExW(source->c_str(), target->c_str(), 0)) return fail();
     return {};
 }
 
 void remove_tree(std::string_view path) noexcept {
-    remove_tree_wide(wide(path));
+    if (const auto name = windows::path_name(path)) remove_tree_wide(*name);
 }
 
 }  // namespace sorvel::platform

@@ -22,6 +22,15 @@ namespace sorvel::platform::windows {
 std::wstring wide(std::string_view text);
 std::string narrow(std::wstring_view text);
 
+// The UTF-16 name of a path for the system calls. A NUL inside the path would end the name early
+// and name another entry, so such a path fails with ERROR_INVALID_NAME.
+inline OsResult<std::wstring> path_name(std::string_view path) {
+    if (path.find('\0') != std::string_view::npos) {
+        return std::unexpected(os_error(ERROR_INVALID_NAME));
+    }
+    return wide(path);
+}
+
 inline OsError last_error() {
     return os_error(static_cast<std::uint32_t>(::GetLastError()));
 }
@@ -47,8 +56,13 @@ private:
 };
 
 // Opens an existing file or folder (links followed) without asking for access to its content,
-// for metadata and canonical paths.
+// for metadata and canonical paths. A path with a NUL fails with ERROR_INVALID_NAME as the last
+// error.
 inline Handle open_entry(std::string_view path) {
+    if (path.find('\0') != std::string_view::npos) {
+        ::SetLastError(ERROR_INVALID_NAME);
+        return Handle(INVALID_HANDLE_VALUE);
+    }
     return Handle(::CreateFileW(wide(path).c_str(), 0,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));

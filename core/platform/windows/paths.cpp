@@ -102,7 +102,9 @@ bool same_prefix(std::string_view a, std::string_view b) {
 }
 
 OsResult<std::string> absolute_path(std::string_view path) {
-    const std::wstring name = windows::wide(path.empty() ? std::string_view(".") : path);
+    const auto checked = windows::path_name(path.empty() ? std::string_view(".") : path);
+    if (!checked) return std::unexpected(checked.error());
+    const std::wstring& name = *checked;
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const DWORD length = ::GetFullPathNameW(name.c_str(), static_cast<DWORD>(buffer.size()),
