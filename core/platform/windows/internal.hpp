@@ -59,11 +59,12 @@ private:
 // for metadata and canonical paths. A path with a NUL fails with ERROR_INVALID_NAME as the last
 // error.
 inline Handle open_entry(std::string_view path) {
-    if (path.find('\0') != std::string_view::npos) {
+    const auto name = path_name(path);
+    if (!name) {
         ::SetLastError(ERROR_INVALID_NAME);
         return Handle(INVALID_HANDLE_VALUE);
     }
-    return Handle(::CreateFileW(wide(path).c_str(), 0,
+    return Handle(::CreateFileW(name->c_str(), 0,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
