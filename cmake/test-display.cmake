@@ -4,20 +4,16 @@
 # the program reads the display from SORVEL_TEST_DISPLAY_FILE (see ui/tests/window_test_main.cpp).
 set(SORVEL_TEST_DISPLAY_STATE "${CMAKE_BINARY_DIR}/test-display")
 
-function(sorvel_test_display)
-    if(TEST test_display_start)
-        return()
-    endif()
+if(SORVEL_TESTS)
     add_test(NAME test_display_start
         COMMAND "${PROJECT_SOURCE_DIR}/cmake/test-display.sh" start "${SORVEL_TEST_DISPLAY_STATE}")
     add_test(NAME test_display_stop
         COMMAND "${PROJECT_SOURCE_DIR}/cmake/test-display.sh" stop "${SORVEL_TEST_DISPLAY_STATE}")
     set_tests_properties(test_display_start PROPERTIES FIXTURES_SETUP test_display)
     set_tests_properties(test_display_stop PROPERTIES FIXTURES_CLEANUP test_display)
-endfunction()
+endif()
 
 function(sorvel_window_tests target prefix)
-    sorvel_test_display()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${prefix}"
         PROPERTIES
             FIXTURES_REQUIRED test_display
