@@ -27,17 +27,27 @@ set(stb_include "${CMAKE_BINARY_DIR}/toolkit/stb-include")
 file(MAKE_DIRECTORY "${stb_include}")
 file(CREATE_LINK /usr/include/stb "${stb_include}/stb" SYMBOLIC)
 
+# Debian's libstb holds the implementations that the Linux build links: the image reader and
+# writer are compiled here once.
+set(stb_impl "${CMAKE_BINARY_DIR}/toolkit/stb_impl.c")
+file(WRITE "${stb_impl}" "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n"
+    "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
+add_library(toolkit_stb STATIC "${stb_impl}")
+target_include_directories(toolkit_stb SYSTEM PUBLIC "${stb_include}" "${stb_include}/stb")
+target_compile_options(toolkit_stb PRIVATE -w)
+
 set(imgui_dir "${SORVEL_TOOLKIT_SOURCES}/imgui")
 add_library(toolkit_imgui STATIC
     "${imgui_dir}/imgui.cpp" "${imgui_dir}/imgui_draw.cpp" "${imgui_dir}/imgui_tables.cpp"
     "${imgui_dir}/imgui_widgets.cpp" "${imgui_dir}/backends/imgui_impl_glfw.cpp"
     "${imgui_dir}/backends/imgui_impl_opengl3.cpp" "${imgui_dir}/misc/cpp/imgui_stdlib.cpp")
 target_include_directories(toolkit_imgui SYSTEM PUBLIC
-    "${imgui_dir}" "${imgui_dir}/backends" "${imgui_dir}/misc/cpp" "${stb_include}")
+    "${imgui_dir}" "${imgui_dir}/backends" "${imgui_dir}/misc/cpp")
 target_compile_definitions(toolkit_imgui PRIVATE
     "IMGUI_STB_RECT_PACK_FILENAME=<stb/stb_rect_pack.h>"
     "IMGUI_STB_TRUETYPE_FILENAME=<stb/stb_truetype.h>")
-target_link_libraries(toolkit_imgui PUBLIC glfw opengl32 gdi32 imm32)
+target_compile_options(toolkit_imgui PRIVATE -w)
+target_link_libraries(toolkit_imgui PUBLIC toolkit_stb glfw opengl32 gdi32 imm32)
 
 foreach(option ANIM_UTILS CWEBP DWEBP GIF2WEBP IMG2WEBP VWEBP WEBPINFO LIBWEBPMUX WEBPMUX EXTRAS)
     set(WEBP_BUILD_${option} OFF CACHE BOOL "" FORCE)

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/text/unicode.hpp"
+#include "core/text/utf8.hpp"
 
 namespace sorvel::text {
 namespace {
@@ -64,3 +65,22 @@ TEST(TextUnicode, CountsScalarValuesNotBytes) {
 
 }  // namespace
 }  // namespace sorvel::text
+
+TEST(TextUtf8, ValidityFollowsTheWellFormedSequences) {
+    const struct {
+        std::string_view text;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"--hub-review", true},
+        {"caf\xC3\xA9 \xE3\x81\x82 \xF0\x9F\x98\x80", true},
+        {"\xC3", false},              // cut short
+        {"\xC0\xA0", false},          // overlong
+        {"\xED\xA0\x80", false},      // a surrogate
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+        {"a\xFF", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sorvel::text::is_valid_utf8(c.text), c.valid) << c.text;
+    }
+}
