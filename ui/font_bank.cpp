@@ -1,0 +1,139 @@
+// Baking the registered font families into the toolkit's atlas for each size asked for.
+#include "ui/font_bank.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sorvel::ui {
+
+namespace {
+
+// Basic Latin and Latin-1 Supplement, the toolkit's default ranges.
+constexpr ImWchar latin_ranges[] = {0x0020, 0x00FF, 0};
+
+}  // namespace
+
+FontDefinitions FontDefinitions::defaults() {
+    FontDefinitions definitions;
+    definitions.faces.emplace(std::string(builtin_face), FontFace{});
+    definitions.families.emplace(std::string(proportional_family),
+                                 std::vector<std::string>{std::string(builtin_face)});
+    definitions.families.emplace(std::string(monospace_family),
+                                 std::vector<std::string>{std::string(builtin_face)});
+    return definitions;
+}
+
+FontBank::FontBank() : definitions_(FontDefinitions::defaults()) {
+    requests_.insert(default_);
+}
+
+void FontBank::set_definitions(FontDefinitions definitions) {
+    // The toolkit reads ranges up to a terminating zero.
+    for (auto& [name, face] : definitions.faces) {
+        if (!face.glyph_ranges.empty() && face.glyph_ranges.back() != 0) {
+            face.glyph_ranges.push_back(0);
+        }
+    }
+    pending_ = std::move(definitions);
+    dirty_ = true;
+}
+
+void FontBank::set_default_font(FontRequest request) {
+    default_ = request;
+    prepare(std::move(request));
+}
+
+void FontBank::prepare(FontRequest request) {
+    if (requests_.insert(std::move(request)).second) dirty_ = true;
+}
+
+ImFont* FontBank::font(std::string_view family, float points) {
+    FontRequest wanted{std::string(family), points};
+    if (auto found = baked_.find(wanted); found != baked_.end()) return found->second;
+    prepare(wanted);
+    // Stand-in: the nearest baked size of the family, else the default font.
+    ImFont* nearest = nullptr;
+    float best = 0.0f;
+    for (const auto& [request, font] : baked_) {
+        if (request.family != family) continue;
+        const float distance = std::fabs(request.points - points);
+        if (!nearest || distance < best) nearest = font, best = distance;
+    }
+    if (nearest) return nearest;
+    auto fallback = baked_.find(default_);
+    return fallback != baked_.end() ? fallback->second : nullptr;
+}
+
+void FontBank::note_pixels_per_point(float pixels_per_point, Clock::time_point now) {
+    if (pixels_per_point != current_ppp_) {
+        current_ppp_ = pixels_per_point;
+        ppp_since_ = now;
+    }
+}
+
+bool FontBank::bake_due(Clock::time_point now) const {
+    if (dirty_ || baked_ppp_ == 0.0f) return true;
+    return current_ppp_ != baked_ppp_ && now - ppp_since_ >= rebake_delay;
+}
+
+std::optional<FontBank::Clock::time_point> FontBank::next_bake_time() const {
+    if (dirty_ || baked_ppp_ == 0.0f) return Clock::time_point::min();
+    if (current_ppp_ != baked_ppp_) return ppp_since_ + rebake_delay;
+    return std::nullopt;
+}
+
+const std::vector<std::string>* FontBank::family_faces(std::string_view family) const {
+    auto found = definitions_.families.find(family);
+    if (found == definitions_.families.end() || found->second.empty()) {
+        found = definitions_.families.find(proportional_family);
+    }
+    return found == definitions_.families.end() || found->second.empty() ? nullptr : &found->second;
+}
+
+void FontBank::bake(ImFontAtlas& atlas, ImGuiIO& io) {
+    if (pending_) definitions_ = *std::exchange(pending_, std::nullopt);
+    atlas.Clear();
+    baked_.clear();
+    const float ppp = current_ppp_;
+    for (const FontRequest& request : requests_) {
+        const std::vector<std::string>* faces = family_faces(request.family);
+        ImFont* font = nullptr;
+        if (faces) {
+            for (const std::string& name : *faces) {
+                auto face = definitions_.faces.find(name);
+                if (face == definitions_.faces.end()) continue;
+                const FontFace& f = face->second;
+                ImFontConfig config;
+                config.MergeMode = font != nullptr;
+                config.SizePixels = std::max(1.0f, request.points * ppp * f.scale);
+                config.GlyphOffset.y = f.y_offset * ppp;
+                config.FontNo = f.index;
+                config.GlyphRanges = f.glyph_ranges.empty() ? latin_ranges : f.glyph_ranges.data();
+                ImFont* added = nullptr;
+                if (f.data.empty()) {
+                    added = atlas.AddFontDefault(&config);
+                } else {
+                    config.FontDataOwnedByAtlas = false;  // the bytes stay where they lie
+                    added = atlas.AddFontFromMemoryTTF(const_cast<char*>(f.data.data()),
+                                                       static_cast<int>(f.data.size()),
+                                                       config.SizePixels, &config);
+                }
+                if (!font) font = added;
+            }
+        }
+        if (!font) {
+            // A family without a usable face draws with the built-in one.
+            ImFontConfig config;
+            config.SizePixels = std::max(1.0f, request.points * ppp);
+            font = atlas.AddFontDefault(&config);
+        }
+        baked_.emplace(request, font);
+    }
+    atlas.Build();
+    io.FontDefault = baked_.at(default_);
+    io.FontGlobalScale = 1.0f / ppp;
+    baked_ppp_ = ppp;
+    dirty_ = false;
+}
+
+}  // namespace sorvel::ui

@@ -1,0 +1,302 @@
+// The framework's window: GLFW for the window and input, OpenGL 3.3 for drawing, Dear ImGui's
+// GLFW and OpenGL 3 back ends in between, frames drawn on demand. The only code that touches
+// GLFW or OpenGL.
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "core/storage/file_io.hpp"
+#include "ui/app.hpp"
+#include "ui/frame_schedule.hpp"
+#include "ui/ui_state_file.hpp"
+
+namespace sorvel::ui {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint64_t ui_state_limit = 1'048'576;
+
+// The text of GLFW's last error, or a general one.
+std::string glfw_error_text(std::string_view fallback) {
+    const char* description = nullptr;
+    glfwGetError(&description);
+    return description && *description ? std::string(description) : std::string(fallback);
+}
+
+// GLFW is initialised for the lifetime of one run.
+struct GlfwSession {
+    bool ok = glfwInit() == GLFW_TRUE;
+    ~GlfwSession() {
+        if (ok) glfwTerminate();
+    }
+};
+
+struct WindowHandle {
+    GLFWwindow* window = nullptr;
+    ~WindowHandle() {
+        if (window) glfwDestroyWindow(window);
+    }
+};
+
+// Remembers that the window system delivered something since the last look.
+struct EventFlag {
+    bool arrived = false;
+};
+
+void mark(GLFWwindow* window) {
+    static_cast<EventFlag*>(glfwGetWindowUserPointer(window))->arrived = true;
+}
+
+// Installed before the toolkit's back end, which chains its own callbacks to these.
+void install_event_callbacks(GLFWwindow* window) {
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int, int, int, int) { mark(w); });
+    glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int) { mark(w); });
+    glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int, int, int) { mark(w); });
+    glfwSetScrollCallback(window, [](GLFWwindow* w, double, double) { mark(w); });
+    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double, double) { mark(w); });
+    glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { mark(w); });
+    glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { mark(w); });
+    glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int, int) { mark(w); });
+    glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { mark(w); });
+    glfwSetWindowContentScaleCallback(window, [](GLFWwindow* w, float, float) { mark(w); });
+    glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int) { mark(w); });
+}
+
+float content_scale(GLFWwindow* window) {
+    float x = 1.0f, y = 1.0f;
+    glfwGetWindowContentScale(window, &x, &y);
+    return x > 0.0f ? x : 1.0f;
+}
+
+// After the back end's new-frame step: the toolkit works in logical points, so display size and
+// mouse position go from window coordinates to points and the framebuffer scale to pixels per
+// point.
+void apply_pixels_per_point(ImGuiIO& io, float pixels_per_point) {
+    const float backend_scale =
+        io.DisplayFramebufferScale.x > 0.0f ? io.DisplayFramebufferScale.x : 1.0f;
+    const float factor = pixels_per_point / backend_scale;
+    io.DisplaySize = ImVec2(io.DisplaySize.x / factor, io.DisplaySize.y / factor);
+    io.DisplayFramebufferScale = ImVec2(pixels_per_point, pixels_per_point);
+    if (ImGui::IsMousePosValid(&io.MousePos)) {
+        io.MousePos = ImVec2(io.MousePos.x / factor, io.MousePos.y / factor);
+    }
+}
+
+// The back buffer as RGBA, top row first, fully opaque.
+RgbaImage read_back_buffer(int width, int height) {
+    RgbaImage image;
+    if (width <= 0 || height <= 0) return image;
+    image.width = static_cast<std::uint32_t>(width);
+    image.height = static_cast<std::uint32_t>(height);
+    const std::size_t row = std::size_t{image.width} * 4;
+    std::vector<std::uint8_t> bottom_first(row * image.height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_first.data());
+    image.pixels.resize(bottom_first.size());
+    for (std::size_t y = 0; y < image.height; ++y) {
+        std::memcpy(image.pixels.data() + y * row,
+                    bottom_first.data() + (image.height - 1 - y) * row, row);
+    }
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    return image;
+}
+
+class WindowLoop {
+public:
+    WindowLoop(GLFWwindow* window, Context& context, std::optional<std::string> state_file)
+        : window_(window), context_(context), state_file_(std::move(state_file)) {}
+
+    void load_ui_state() {
+        if (!state_file_) return;
+        auto text = storage::read_file_limited(*state_file_, ui_state_limit);
+        if (text) ImGui::LoadIniSettingsFromMemory(text->data(), text->size());
+    }
+
+    void save_ui_state() {
+        if (!state_file_) return;
+        std::size_t size = 0;
+        const char* text = ImGui::SaveIniSettingsToMemory(&size);
+        // A state that cannot be written is lost; the window goes on.
+        (void)storage::write_file_atomically(*state_file_, std::string_view(text, size), false);
+        ImGui::GetIO().WantSaveIniSettings = false;
+    }
+
+    void run(App& app) {
+        schedule_.input_arrived();  // the first frame and its settling frames
+        last_save_ = Clock::now();
+        while (!glfwWindowShouldClose(window_) && !close_requested_) {
+            wait_for_work(Clock::now());
+            if (events_.arrived) {
+                events_.arrived = false;
+                schedule_.input_arrived();
+            }
+            const Clock::time_point now = Clock::now();
+            if (glfwWindowShouldClose(window_) || !schedule_.due(now)) continue;
+            schedule_.frame_started(now);
+            draw_frame(app, now);
+            if (now - last_save_ >= app.auto_save_interval()) {
+                last_save_ = now;
+                app.save(context_);
+                if (app.persist_ui_state() && ImGui::GetIO().WantSaveIniSettings) save_ui_state();
+            }
+        }
+        app.save(context_);
+        if (app.persist_ui_state()) save_ui_state();
+    }
+
+    EventFlag& events() { return events_; }
+
+private:
+    void wait_for_work(Clock::time_point now) {
+        if (schedule_.due(now)) {
+            glfwPollEvents();
+            return;
+        }
+        if (const auto until = schedule_.wait_until()) {
+            const double seconds = std::chrono::duration<double>(*until - now).count();
+            glfwWaitEventsTimeout(std::max(seconds, 0.0));
+        } else {
+            glfwWaitEvents();
+        }
+    }
+
+    void draw_frame(App& app, Clock::time_point now) {
+        ImGuiIO& io = ImGui::GetIO();
+        context_.set_native_pixels_per_point(content_scale(window_));
+        const float ppp = context_.pixels_per_point();
+        FontBank& fonts = context_.fonts();
+        fonts.note_pixels_per_point(ppp, now);
+        if (fonts.bake_due(now)) {
+            fonts.bake(*io.Fonts, io);
+            if (drawn_before_) {
+                ImGui_ImplOpenGL3_DestroyFontsTexture();
+                ImGui_ImplOpenGL3_CreateFontsTexture();
+            }
+        }
+
+        FrameInput input;
+        const int focused = glfwGetWindowAttrib(window_, GLFW_FOCUSED);
+        input.focused = focused == GLFW_TRUE;
+        input.events = std::exchange(pending_events_, {});
+        app.raw_input_hook(context_, input);
+        context_.begin_frame(now, std::move(input));
+
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+        apply_pixels_per_point(io, ppp);
+        ImGui::NewFrame();
+        app.update(context_);
+        ImGui::Render();
+
+        int width = 0, height = 0;
+        glfwGetFramebufferSize(window_, &width, &height);
+        glViewport(0, 0, width, height);
+        const auto clear = app.clear_color();
+        glClearColor(clear[0], clear[1], clear[2], clear[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+        for (ViewportCommand command : context_.take_viewport_commands()) {
+            switch (command) {
+                case ViewportCommand::screenshot:
+                    pending_events_.emplace_back(ScreenshotEvent{read_back_buffer(width, height)});
+                    schedule_.request_now();
+                    break;
+                case ViewportCommand::close:
+                    close_requested_ = true;
+                    break;
+            }
+        }
+        glfwSwapBuffers(window_);
+        drawn_before_ = true;
+        context_.end_frame();
+
+        if (const auto at = context_.repaint_deadline()) schedule_.request_at(*at);
+        if (fonts.wants_frame()) schedule_.request_now();
+        if (const auto at = fonts.next_bake_time()) schedule_.request_at(*at);
+    }
+
+    GLFWwindow* window_;
+    Context& context_;
+    std::optional<std::string> state_file_;
+    FrameSchedule schedule_;
+    EventFlag events_;
+    std::vector<InputEvent> pending_events_;
+    Clock::time_point last_save_{};
+    bool close_requested_ = false;
+    bool drawn_before_ = false;
+};
+
+// The toolkit's back ends, shut down in reverse order when the run ends.
+struct Backends {
+    bool glfw = false;
+    bool opengl = false;
+    ~Backends() {
+        if (opengl) ImGui_ImplOpenGL3_Shutdown();
+        if (glfw) ImGui_ImplGlfw_Shutdown();
+    }
+};
+
+}  // namespace
+
+std::expected<void, std::string> run(const WindowOptions& options, const AppCreator& creator) {
+    GlfwSession session;
+    if (!session.ok) {
+        return std::unexpected("the window system could not start: " +
+                               glfw_error_text("no reason given"));
+    }
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+
+    WindowHandle handle;
+    handle.window =
+        glfwCreateWindow(static_cast<int>(options.width), static_cast<int>(options.height),
+                         options.app_name.c_str(), nullptr, nullptr);
+    if (!handle.window) {
+        return std::unexpected("the window could not be made: " +
+                               glfw_error_text("no reason given"));
+    }
+    GLFWwindow* window = handle.window;
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+    const float scale = content_scale(window);
+    if (options.min_width > 0.0f || options.min_height > 0.0f) {
+        auto limit = [scale](float points) {
+            return points > 0.0f ? static_cast<int>(points * scale + 0.5f) : GLFW_DONT_CARE;
+        };
+        glfwSetWindowSizeLimits(window, limit(options.min_width), limit(options.min_height),
+                                GLFW_DONT_CARE, GLFW_DONT_CARE);
+    }
+
+    Context context;
+    context.set_native_pixels_per_point(scale);
+    WindowLoop loop(window, context, ui_state_file(options.app_name));
+    glfwSetWindowUserPointer(window, &loop.events());
+    install_event_callbacks(window);
+
+    Backends backends;
+    backends.glfw = ImGui_ImplGlfw_InitForOpenGL(window, true);
+    backends.opengl = backends.glfw && ImGui_ImplOpenGL3_Init("#version 330 core");
+    if (!backends.opengl) return std::unexpected("the OpenGL 3.3 renderer could not start");
+
+    std::unique_ptr<App> app = creator(context);
+    if (!app) return std::unexpected("the application could not be created");
+    if (app->persist_ui_state()) loop.load_ui_state();
+    loop.run(*app);
+    app->on_exit();
+    app.reset();
+    return {};
+}
+
+}  // namespace sorvel::ui
