@@ -103,6 +103,10 @@ void FontBank::bake(ImFontAtlas& atlas, ImGuiIO& io) {
                 auto face = definitions_.faces.find(name);
                 if (face == definitions_.faces.end()) continue;
                 const FontFace& f = face->second;
+                if (!f.only_at_points.empty() &&
+                    std::ranges::find(f.only_at_points, request.points) == f.only_at_points.end()) {
+                    continue;
+                }
                 ImFontConfig config;
                 config.MergeMode = font != nullptr;
                 config.SizePixels = std::max(1.0f, request.points * ppp * f.scale);

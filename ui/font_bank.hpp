@@ -35,6 +35,9 @@ struct FontFace {
     float y_offset = 0.0f;  // vertical adjustment in points
     // Pairs of first and last code point to bake; empty means Basic Latin and Latin-1.
     std::vector<ImWchar> glyph_ranges;
+    // Sizes in points at which the face is baked into its families; empty means every size.
+    // (Large faces are costly in the atlas at each size.)
+    std::vector<float> only_at_points;
 };
 
 // Faces by name and families as ordered lists of face names: for each character, the first face

@@ -4,6 +4,7 @@
 
 #include "studio/ui/accent_look.hpp"
 #include "studio/ui/studio_style.hpp"
+#include "studio/ui/tests/test_palettes.hpp"
 
 namespace sorvel::studio_ui {
 
@@ -11,16 +12,7 @@ std::ostream& operator<<(std::ostream& out, Rgba c);
 
 namespace {
 
-constexpr ThemePalette light_palette{
-    .background = {0xe7, 0xea, 0xf0},
-    .panel = {0xf7, 0xf8, 0xfb},
-    .surface = {0xff, 0xff, 0xff},
-    .border = {0xd3, 0xd9, 0xe3},
-    .text = {0x22, 0x2b, 0x3b},
-    .muted = {0x59, 0x68, 0x7d},
-    .accent = {0x2a, 0x62, 0xc8},
-    .success = {0x1f, 0x79, 0x4f},
-};
+using test::light_palette;
 
 TEST(StudioStyle, MidnightRecord) {
     const ThemePalette& p = midnight_palette;
