@@ -290,6 +290,7 @@ std::expected<void, std::string> run(const WindowOptions& options, const AppCrea
     backends.opengl = backends.glfw && ImGui_ImplOpenGL3_Init("#version 330 core");
     if (!backends.opengl) return std::unexpected("the OpenGL 3.3 renderer could not start");
 
+    context.set_now(Clock::now());
     std::unique_ptr<App> app = creator(context);
     if (!app) return std::unexpected("the application could not be created");
     if (app->persist_ui_state()) loop.load_ui_state();

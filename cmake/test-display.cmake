@@ -1,0 +1,23 @@
+# Window tests run on one Xvfb display that the test run starts first and stops last, one test
+# at a time. sorvel_window_tests(<target> <prefix>) discovers a GoogleTest program's tests as
+# window tests, their names beginning with <prefix>;
+# the program reads the display from SORVEL_TEST_DISPLAY_FILE (see ui/tests/window_test_main.cpp).
+set(SORVEL_TEST_DISPLAY_STATE "${CMAKE_BINARY_DIR}/test-display")
+
+if(SORVEL_TESTS)
+    add_test(NAME test_display_start
+        COMMAND "${PROJECT_SOURCE_DIR}/cmake/test-display.sh" start "${SORVEL_TEST_DISPLAY_STATE}")
+    add_test(NAME test_display_stop
+        COMMAND "${PROJECT_SOURCE_DIR}/cmake/test-display.sh" stop "${SORVEL_TEST_DISPLAY_STATE}")
+    set_tests_properties(test_display_start PROPERTIES FIXTURES_SETUP test_display)
+    set_tests_properties(test_display_stop PROPERTIES FIXTURES_CLEANUP test_display)
+endif()
+
+function(sorvel_window_tests target prefix)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${prefix}"
+        PROPERTIES
+            FIXTURES_REQUIRED test_display
+            RESOURCE_LOCK test_display
+            TIMEOUT 60
+            ENVIRONMENT "SORVEL_TEST_DISPLAY_FILE=${SORVEL_TEST_DISPLAY_STATE}/display")
+endfunction()

@@ -1,0 +1,183 @@
+// The window framework on a real window: frames on demand, zoom, screenshots and the persisted
+// user-interface state.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "core/platform/files.hpp"
+#include "core/tests/scratch_folder.hpp"
+#include "ui/app.hpp"
+#include "ui/image_file.hpp"
+#include "ui/tests/decode_image.hpp"
+
+namespace sorvel::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// An application whose frames a test describes; it records when each frame began.
+class ProbeApp : public App {
+public:
+    using Frame = std::function<void(ProbeApp&, Context&)>;
+    explicit ProbeApp(Frame frame) : frame_(std::move(frame)) {}
+
+    void update(Context& context) override {
+        frames.push_back(context.now());
+        frame_(*this, context);
+    }
+
+    std::vector<Clock::time_point> frames;
+    Clock::time_point started = Clock::now();
+
+private:
+    Frame frame_;
+};
+
+// Each test keeps its user-interface state in a scratch folder.
+class WindowTest : public testing::Test {
+protected:
+    WindowTest() { ::setenv("XDG_CONFIG_HOME", scratch.path().c_str(), 1); }
+
+    // Runs a 1180 × 760 window until the probe closes it; returns the frames' times.
+    std::vector<Clock::time_point> run_probe(ProbeApp::Frame frame, float zoom = 1.0f) {
+        std::vector<Clock::time_point> frames;
+        WindowOptions options{"sorvel-ui-test", 1180, 760, 920, 600};
+        auto ran = run(options, [&](Context& context) {
+            context.set_zoom(zoom);
+            auto app = std::make_unique<ProbeApp>([&, frame](ProbeApp& probe, Context& c) {
+                frame(probe, c);
+                frames = probe.frames;
+            });
+            started = app->started;
+            return app;
+        });
+        EXPECT_TRUE(ran) << ran.error();
+        return frames;
+    }
+
+    static std::size_t frames_between(const std::vector<Clock::time_point>& frames,
+                                      Clock::time_point from, Clock::time_point to) {
+        return std::count_if(frames.begin(), frames.end(),
+                             [&](auto t) { return t > from && t <= to; });
+    }
+
+    test::ScratchFolder scratch;
+    Clock::time_point started;
+};
+
+TEST_F(WindowTest, AnIdleWindowDrawsNothing) {
+    auto frames = run_probe([](ProbeApp& probe, Context& context) {
+        if (context.frame_count() == 0) context.request_repaint_after(2500ms);
+        if (context.now() - probe.started >= 2500ms) {
+            context.send_viewport_command(ViewportCommand::close);
+        }
+    });
+    // Start-up draws its frames (the first, its settling frames, the window system's first
+    // events), then nothing until the requested frame.
+    EXPECT_EQ(frames_between(frames, started + 500ms, started + 2400ms), 0u);
+    EXPECT_LE(frames.size(), 12u);
+    EXPECT_GE(frames.back() - started, 2500ms);
+}
+
+TEST_F(WindowTest, ARequestedFrameComesAfterItsDelay) {
+    Clock::time_point asked{};
+    auto frames = run_probe([&](ProbeApp& probe, Context& context) {
+        const auto since_start = context.now() - probe.started;
+        if (context.frame_count() == 0) context.request_repaint_after(600ms);
+        if (since_start >= 600ms && asked == Clock::time_point{}) {
+            asked = context.now();
+            context.request_repaint_after(100ms);
+        } else if (asked != Clock::time_point{} && context.now() - asked >= 100ms) {
+            context.request_repaint_after(400ms);  // only to end the test
+            if (context.now() - asked >= 500ms) {
+                context.send_viewport_command(ViewportCommand::close);
+            }
+        }
+    });
+    ASSERT_NE(asked, Clock::time_point{});
+    EXPECT_EQ(frames_between(frames, asked, asked + 95ms), 0u);
+    EXPECT_EQ(frames_between(frames, asked, asked + 300ms), 1u);
+    auto next = std::upper_bound(frames.begin(), frames.end(), asked);
+    ASSERT_NE(next, frames.end());
+    EXPECT_LT(*next - asked, 200ms);
+}
+
+struct Capture {
+    RgbaImage image;
+    float pixels_per_point = 0.0f;
+};
+
+class ZoomTest : public WindowTest, public testing::WithParamInterface<float> {};
+
+// Fills the rectangle from (0, 0) to (100, 60) points in red, asks for a screenshot in the first
+// frame and closes with the image it receives in the next.
+TEST_P(ZoomTest, ScalesTheContentAndKeepsTheImageSize) {
+    const float zoom = GetParam();
+    Capture capture;
+    run_probe(
+        [&](ProbeApp&, Context& context) {
+            ImGui::GetBackgroundDrawList()->AddRectFilled({0, 0}, {100, 60},
+                                                          IM_COL32(255, 0, 0, 255));
+            // Text for the eye: it scales with the zoom as well.
+            ImGui::SetNextWindowPos({200, 100});
+            ImGui::SetNextWindowSize({300, 120});
+            ImGui::Begin("Zoomed window", nullptr, ImGuiWindowFlags_NoSavedSettings);
+            ImGui::TextUnformatted("Text at 13 points");
+            ImGui::End();
+            if (context.frame_count() == 0) {
+                context.send_viewport_command(ViewportCommand::screenshot);
+            } else if (const RgbaImage* shot = context.screenshot()) {
+                capture = {*shot, context.pixels_per_point()};
+                context.send_viewport_command(ViewportCommand::close);
+            }
+        },
+        zoom);
+    const RgbaImage& image = capture.image;
+    ASSERT_EQ(image.width, 1180u);
+    ASSERT_EQ(image.height, 760u);
+    EXPECT_FLOAT_EQ(capture.pixels_per_point, zoom);
+    if (const char* keep = std::getenv("SORVEL_KEEP_CAPTURES")) {
+        (void)save_image(platform::join_path(keep, "zoom-" + std::to_string(zoom) + ".png"), image);
+    }
+    const std::uint32_t red = 0xFF0000FF, background = 0x0C0C0CFF;
+    const auto right = static_cast<std::uint32_t>(100 * zoom),
+               bottom = static_cast<std::uint32_t>(60 * zoom);
+    // Rows come top first: the rectangle is at the top left.
+    EXPECT_EQ(test::pixel_at(image, 2, 2), red);
+    EXPECT_EQ(test::pixel_at(image, right - 2, bottom - 2), red);
+    EXPECT_EQ(test::pixel_at(image, right + 2, 2), background);
+    EXPECT_EQ(test::pixel_at(image, 2, bottom + 2), background);
+    EXPECT_EQ(test::pixel_at(image, 2, image.height - 3), background);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zoom, ZoomTest, testing::Values(1.0f, 1.25f, 1.6f));
+
+TEST_F(WindowTest, KeepsTheUserInterfaceStateAtExit) {
+    run_probe([](ProbeApp&, Context& context) {
+        ImGui::Begin("Probe window");
+        ImGui::TextUnformatted("probe");
+        ImGui::End();
+        if (context.frame_count() >= 2) context.send_viewport_command(ViewportCommand::close);
+    });
+    const std::string state = scratch.read("sorvel-ui-test/ui-state.ini");
+    EXPECT_NE(state.find("[Window][Probe window]"), std::string::npos) << state;
+}
+
+TEST_F(WindowTest, FailsWithoutADisplay) {
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    ::unsetenv("DISPLAY");
+    bool created = false;
+    auto ran = run({"sorvel-ui-test", 300, 200}, [&](Context&) -> std::unique_ptr<App> {
+        created = true;
+        return nullptr;
+    });
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+    ASSERT_FALSE(ran);
+    EXPECT_TRUE(ran.error().starts_with("the window system could not start: ")) << ran.error();
+    EXPECT_FALSE(created);
+}
+
+}  // namespace
+}  // namespace sorvel::ui
