@@ -134,6 +134,9 @@ void FontBank::bake(ImFontAtlas& atlas, ImGuiIO& io) {
         baked_.emplace(request, font);
     }
     atlas.Build();
+    // The toolkit copies every face's bytes for each size it bakes (tens of megabytes with large
+    // faces); the glyphs are in the atlas now, and the next bake adds the faces again.
+    atlas.ClearInputData();
     io.FontDefault = baked_.at(default_);
     io.FontGlobalScale = 1.0f / ppp;
     baked_ppp_ = ppp;

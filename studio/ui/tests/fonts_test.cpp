@@ -71,13 +71,6 @@ TEST(FontDefinitions, FallbacksAddedToDefinitionsWithoutFamilies) {
     EXPECT_EQ(definitions.families.at(std::string(ui::monospace_family)).size(), 4u);
 }
 
-// Whether a source of a baked font is Inter (the toolkit bakes from its own copy of the bytes).
-bool is_inter(const ImFontConfig& config) {
-    const std::string_view inter = inter_font_file();
-    return config.FontDataSize == static_cast<int>(inter.size()) &&
-           std::string_view(static_cast<const char*>(config.FontData), inter.size()) == inter;
-}
-
 // The fonts installed and baked once for all the tests below (baking the Japanese face at its
 // sizes is the costly part).
 class BakedFonts : public ::testing::Test {
@@ -122,23 +115,45 @@ TEST_F(BakedFonts, JapaneseAndArabicOnlyAtTheSizesOfUserText) {
     }
 }
 
+// The advance of a glyph of Inter alone at a size, from an atlas of its own.
+float inter_advance(ImWchar c, float points) {
+    ImFontAtlas atlas;
+    ImFontConfig config;
+    config.FontDataOwnedByAtlas = false;
+    static constexpr ImWchar ranges[] = {0x0020, 0x206F, 0};
+    config.GlyphRanges = ranges;
+    const std::string_view inter = inter_font_file();
+    ImFont* font = atlas.AddFontFromMemoryTTF(const_cast<char*>(inter.data()),
+                                              static_cast<int>(inter.size()), points, &config);
+    atlas.Build();
+    return font->FindGlyph(c)->AdvanceX;
+}
+
+// Whether the font draws the character as wide as Inter alone does.
+bool as_wide_as_inter(ImFont* font, ImWchar c) {
+    return font->FindGlyph(c)->AdvanceX == inter_advance(c, font->FontSize);
+}
+
 TEST_F(BakedFonts, GameFamilyNeverUsesInter) {
+    // Its first face is the toolkit's monospace one.
     ImFont* game = font(game_family, 14);
     ASSERT_NE(game, nullptr);
-    for (int i = 0; i < game->ConfigDataCount; ++i) {
-        EXPECT_FALSE(is_inter(game->ConfigData[i]));
-    }
+    EXPECT_EQ(game->FindGlyph('i')->AdvanceX, game->FindGlyph('W')->AdvanceX);
+    EXPECT_FALSE(as_wide_as_inter(game, 'W'));
+    EXPECT_TRUE(has_glyph(game, 0x3042));
 }
 
 TEST_F(BakedFonts, LatinFromInterFirst) {
-    ImFont* body = font(ui::proportional_family, 14);
-    ASSERT_GE(body->ConfigDataCount, 1);
-    EXPECT_TRUE(is_inter(body->ConfigData[0]));
+    for (float points : proportional_text_points) {
+        ImFont* f = font(ui::proportional_family, points);
+        for (ImWchar c : {ImWchar{'W'}, ImWchar{'i'}, ImWchar{0x2026}}) {
+            EXPECT_TRUE(as_wide_as_inter(f, c)) << points << " " << c;
+        }
+    }
     // The monospace family starts with the toolkit's face: every glyph equally wide.
     ImFont* mono = font(ui::monospace_family, 13);
-    EXPECT_EQ(std::string_view(mono->ConfigData[0].Name).substr(0, 11), "ProggyClean");
     EXPECT_EQ(mono->FindGlyph('i')->AdvanceX, mono->FindGlyph('W')->AdvanceX);
-    EXPECT_NE(body->FindGlyph('i')->AdvanceX, body->FindGlyph('W')->AdvanceX);
+    EXPECT_FALSE(as_wide_as_inter(mono, 'W'));
 }
 
 }  // namespace
