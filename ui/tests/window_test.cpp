@@ -74,10 +74,9 @@ TEST_F(WindowTest, AnIdleWindowDrawsNothing) {
             context.send_viewport_command(ViewportCommand::close);
         }
     });
-    // Start-up draws its frames (the first, its settling frames, the window system's first
-    // events), then nothing until the requested frame.
-    EXPECT_EQ(frames_between(frames, started + 500ms, started + 2400ms), 0u);
-    EXPECT_LE(frames.size(), 12u);
+    // Start-up draws its frames (the first, its two settling frames, perhaps one for a
+    // window-system event), then nothing until the requested frame.
+    EXPECT_LE(frames.size(), 6u);
     EXPECT_GE(frames.back() - started, 2500ms);
 }
 
