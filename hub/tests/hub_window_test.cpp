@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/tests/scoped_environment.hpp"
 #include "core/tests/scratch_folder.hpp"
 #include "hub/capture.hpp"
 #include "hub/run_hub.hpp"
@@ -104,7 +105,8 @@ private:
 std::vector<Clock::time_point> hub_frames(std::vector<std::string> arguments,
                                           Clock::duration end_after) {
     test::ScratchFolder scratch;
-    ::setenv("XDG_CONFIG_HOME", scratch.path().c_str(), 1);
+    test::ScopedEnvironment environment;
+    environment.set("XDG_CONFIG_HOME", scratch.path());
     std::vector<Clock::time_point> frames;
     auto ran = ui::run(hub_window_options(), [&](ui::Context& context) {
         return std::make_unique<RecordingHub>(create_hub_app(context, arguments), frames,
