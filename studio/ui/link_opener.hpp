@@ -12,4 +12,10 @@ public:
     virtual void open(std::string_view address) = 0;
 };
 
+// Opens addresses in the user's web browser (platform::open_in_browser).
+class BrowserLinkOpener final : public LinkOpener {
+public:
+    void open(std::string_view address) override;
+};
+
 }  // namespace sorvel::studio_ui
