@@ -117,10 +117,14 @@ void FontBank::bake(ImFontAtlas& atlas, ImGuiIO& io) {
                 if (f.data.empty()) {
                     added = atlas.AddFontDefault(&config);
                 } else {
-                    config.FontDataOwnedByAtlas = false;  // the bytes stay where they lie
-                    added = atlas.AddFontFromMemoryTTF(const_cast<char*>(f.data.data()),
-                                                       static_cast<int>(f.data.size()),
-                                                       config.SizePixels, &config);
+                    // The toolkit copies bytes that it does not own, at every size (tens of
+                    // megabytes for a large face): it is handed them as its own, so it keeps the
+                    // pointer, and takes back at once that it owns them, so it never frees them.
+                    config.FontData = const_cast<char*>(f.data.data());
+                    config.FontDataSize = static_cast<int>(f.data.size());
+                    config.FontDataOwnedByAtlas = true;
+                    added = atlas.AddFont(&config);
+                    atlas.ConfigData.back().FontDataOwnedByAtlas = false;
                 }
                 if (!font) font = added;
             }
@@ -134,9 +138,6 @@ void FontBank::bake(ImFontAtlas& atlas, ImGuiIO& io) {
         baked_.emplace(request, font);
     }
     atlas.Build();
-    // The toolkit copies every face's bytes for each size it bakes (tens of megabytes with large
-    // faces); the glyphs are in the atlas now, and the next bake adds the faces again.
-    atlas.ClearInputData();
     io.FontDefault = baked_.at(default_);
     io.FontGlobalScale = 1.0f / ppp;
     baked_ppp_ = ppp;

@@ -134,6 +134,18 @@ bool as_wide_as_inter(ImFont* font, ImWchar c) {
     return font->FindGlyph(c)->AdvanceX == inter_advance(c, font->FontSize);
 }
 
+TEST_F(BakedFonts, BakedFromTheLinkedBytesInPlace) {
+    ImFont* body = font(ui::proportional_family, 14);
+    const char* linked[] = {inter_font_file().data(), japanese_font_file().data(),
+                            arabic_font_file().data()};
+    int in_place = 0;
+    for (int i = 0; i < body->ConfigDataCount; ++i) {
+        in_place += std::ranges::count(linked, body->ConfigData[i].FontData);
+    }
+    EXPECT_EQ(in_place, 3);  // all but the toolkit's own face
+    EXPECT_EQ(body->ConfigData[0].FontData, inter_font_file().data());
+}
+
 TEST_F(BakedFonts, GameFamilyNeverUsesInter) {
     // Its first face is the toolkit's monospace one.
     ImFont* game = font(game_family, 14);
