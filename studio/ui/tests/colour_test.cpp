@@ -15,7 +15,7 @@ std::ostream& operator<<(std::ostream& out, Rgba c) {
 namespace {
 
 TEST(Mixes, MidnightValues) {
-    const ThemePalette& p = midnight_palette;
+    const ThemePalette& p = midnight_palette();
     struct Case {
         const char* name;
         Rgba got;
@@ -32,7 +32,7 @@ TEST(Mixes, MidnightValues) {
 }
 
 TEST(Mixes, HalfWayIsTruncated) {
-    ThemePalette p = midnight_palette;
+    ThemePalette p = midnight_palette();
     p.accent = white;
     p.border = black;
     EXPECT_EQ(hover_outline(p), (Rgba{127, 127, 127}));
@@ -46,14 +46,14 @@ TEST(Mixes, ClampedAndOpaque) {
 TEST(ContrastRatio, ExtremesAndSymmetry) {
     EXPECT_FLOAT_EQ(compute_contrast_ratio(black, white), 21.0f);
     EXPECT_FLOAT_EQ(compute_contrast_ratio(white, black), 21.0f);
-    const Rgba colours[] = {black, white, midnight_palette.accent, {148, 148, 148}, {1, 2, 3}};
+    const Rgba colours[] = {black, white, midnight_palette().accent, {148, 148, 148}, {1, 2, 3}};
     for (Rgba a : colours) {
         EXPECT_EQ(compute_contrast_ratio(a, a), 1.0f) << a;
         for (Rgba b : colours)
             EXPECT_EQ(compute_contrast_ratio(a, b), compute_contrast_ratio(b, a));
     }
     // Text on panel of the Midnight colours, shown rounded to one decimal by the settings window.
-    EXPECT_NEAR(compute_contrast_ratio(midnight_palette.text, midnight_palette.panel), 15.5f,
+    EXPECT_NEAR(compute_contrast_ratio(midnight_palette().text, midnight_palette().panel), 15.5f,
                 0.05f);
     // Alpha plays no part.
     EXPECT_EQ(compute_contrast_ratio(Rgba{10, 20, 30, 0}, white),

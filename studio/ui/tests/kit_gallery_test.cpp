@@ -166,7 +166,7 @@ struct Gallery {
     std::vector<Probe> probes;
 };
 
-Gallery capture_gallery(const ThemePalette& palette) {
+Gallery capture_gallery(const studio::Theme& theme) {
     Gallery gallery;
     sorvel::test::ScratchFolder state;
     ::setenv("XDG_CONFIG_HOME", state.path().c_str(), 1);
@@ -192,16 +192,16 @@ Gallery capture_gallery(const ThemePalette& palette) {
     const auto ran =
         ui::run({"sorvel-kit-gallery", window_width, window_height}, [&](ui::Context& context) {
             install_ui_fonts(context);
-            apply_theme(context, palette);
+            apply_theme(context, theme);
             return std::make_unique<GalleryApp>(gallery);
         });
     EXPECT_TRUE(ran) << ran.error();
     return gallery;
 }
 
-void check_gallery(const char* name, const ThemePalette& palette,
+void check_gallery(const char* name, const studio::Theme& theme,
                    const std::vector<std::pair<std::string, Rgba>>& fixed) {
-    const Gallery gallery = capture_gallery(palette);
+    const Gallery gallery = capture_gallery(theme);
     const ui::RgbaImage& image = gallery.image;
     ASSERT_GT(image.width, 0u);
     const std::string path =
@@ -226,7 +226,7 @@ void check_gallery(const char* name, const ThemePalette& palette,
 }
 
 TEST(KitGallery, Midnight) {
-    check_gallery("midnight", midnight_palette,
+    check_gallery("midnight", test::midnight_theme(),
                   {{"sidebar", {0x15, 0x18, 0x25}},
                    {"background", {0x0d, 0x0f, 0x19}},
                    {"selected navigation", {0x3b, 0x3a, 0x60}},
@@ -235,7 +235,7 @@ TEST(KitGallery, Midnight) {
 }
 
 TEST(KitGallery, Light) {
-    check_gallery("light", test::light_palette,
+    check_gallery("light", test::light_theme(),
                   {{"sidebar", {0xf7, 0xf8, 0xfb}},
                    {"background", {0xe7, 0xea, 0xf0}},
                    {"selected navigation", {0xd0, 0xdc, 0xf2}}});

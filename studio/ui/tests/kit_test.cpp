@@ -12,6 +12,7 @@
 #include "studio/ui/kit.hpp"
 #include "studio/ui/recording_painter.hpp"
 #include "studio/ui/tests/frame_driver.hpp"
+#include "studio/ui/tests/test_palettes.hpp"
 #include "studio/ui/text.hpp"
 #include "studio/ui/theme_application.hpp"
 
@@ -23,7 +24,7 @@ protected:
     test::FrameDriver driver;
     ui::Context& context = driver.context;
 
-    Kit() { apply_theme(context, midnight_palette); }
+    Kit() { apply_theme(context, test::midnight_theme()); }
 
     // Draws `draw` for a few frames (the toolkit settles hover a frame late) and gives the last
     // response.
@@ -53,7 +54,7 @@ TEST_F(Kit, AccentButtonIsLabelPlus42ByAtLeast32) {
 }
 
 TEST_F(Kit, AccentButtonFillsPerState) {
-    const ThemePalette& p = midnight_palette;
+    const ThemePalette& p = midnight_palette();
     auto draw = [&] { return show_accent_button(context, StudioIcon::Play, "Open", true); };
     driver.mouse_at(-100, -100);
     frames(2, draw);
@@ -75,7 +76,7 @@ TEST_F(Kit, AccentButtonFillsPerState) {
 }
 
 TEST_F(Kit, DisabledAccentButtonIgnoresHoverAndClicks) {
-    const ThemePalette& p = midnight_palette;
+    const ThemePalette& p = midnight_palette();
     bool disabled_inside = false;
     auto draw = [&] {
         DisabledScope scope(true);
@@ -104,9 +105,9 @@ TEST_F(Kit, DisabledAccentButtonIgnoresHoverAndClicks) {
 }
 
 TEST_F(Kit, LightAccentGetsAWhiteLabel) {
-    ThemePalette light = midnight_palette;
-    light.accent = {0x2a, 0x62, 0xc8};
-    apply_theme(context, light);
+    studio::Theme theme = test::midnight_theme();
+    theme.accent = test::light_theme().accent;
+    apply_theme(context, theme);
     frames(1, [&] { return show_accent_button(context, StudioIcon::Plus, "New project", true); });
     EXPECT_TRUE(driver.drew_colour(to_imcolour(white)));
     EXPECT_FALSE(driver.drew_colour(to_imcolour(dark_label)));
@@ -131,7 +132,7 @@ TEST_F(Kit, NavigationButtonSpansTheWidthAndShowsSelectionOnlyWhenSelected) {
 
     frames(1, draw(true));
     EXPECT_TRUE(driver.drew_colour(to_imcolour(visuals.selection_fill)));
-    EXPECT_TRUE(driver.drew_colour(to_imcolour(midnight_palette.accent)));
+    EXPECT_TRUE(driver.drew_colour(to_imcolour(midnight_palette().accent)));
 }
 
 class FakeOpener final : public LinkOpener {

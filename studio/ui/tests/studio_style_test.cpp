@@ -12,10 +12,10 @@ std::ostream& operator<<(std::ostream& out, Rgba c);
 
 namespace {
 
-using test::light_palette;
+const ThemePalette light_palette = test::preset_palette(2);
 
 TEST(StudioStyle, MidnightRecord) {
-    const ThemePalette& p = midnight_palette;
+    const ThemePalette& p = midnight_palette();
     const StudioStyle style = compute_studio_style(p);
     const StudioVisuals& v = style.visuals;
     EXPECT_FALSE(v.light_base);
@@ -49,6 +49,11 @@ TEST(StudioStyle, MidnightRecord) {
     EXPECT_EQ(style.spacing, (Spacing{{8, 8}, {12, 7}, 30, 16, 18}));
 }
 
+TEST(StudioStyle, OnlyTheLightPresetTakesTheLightBase) {
+    EXPECT_FALSE(compute_studio_style(test::preset_palette(0)).visuals.light_base);  // Midnight
+    EXPECT_FALSE(compute_studio_style(test::preset_palette(1)).visuals.light_base);  // Warm Dark
+}
+
 TEST(StudioStyle, LightThemeTakesTheLightBase) {
     EXPECT_TRUE(compute_studio_style(light_palette).visuals.light_base);
     EXPECT_EQ(compute_studio_style(light_palette).visuals.selection_fill, (Rgba{0xd0, 0xdc, 0xf2}));
@@ -66,14 +71,14 @@ TEST(AccentLook, LabelColourFollowsContrastWithWhite) {
         Rgba label;
     };
     const Case cases[] = {
-        {light_palette.accent, white},          // contrast about 5.7
-        {midnight_palette.accent, dark_label},  // contrast about 2.7
+        {light_palette.accent, white},            // contrast about 5.7
+        {midnight_palette().accent, dark_label},  // contrast about 2.7
         {black, white},
         {white, dark_label},
     };
     for (const Case& c : cases) EXPECT_EQ(primary_label_colour(c.accent), c.label) << c.accent;
     EXPECT_NEAR(compute_contrast_ratio(white, light_palette.accent), 5.7f, 0.05f);
-    EXPECT_NEAR(compute_contrast_ratio(white, midnight_palette.accent), 2.7f, 0.05f);
+    EXPECT_NEAR(compute_contrast_ratio(white, midnight_palette().accent), 2.7f, 0.05f);
 }
 
 TEST(AccentLook, LabelIsWhiteUpToLuminanceOfAboutPointOneEightThree) {
@@ -83,7 +88,7 @@ TEST(AccentLook, LabelIsWhiteUpToLuminanceOfAboutPointOneEightThree) {
 }
 
 TEST(AccentLook, PaintedFillPerState) {
-    const ThemePalette& p = midnight_palette;
+    const ThemePalette& p = midnight_palette();
     const Rgba f = p.accent;
     EXPECT_EQ(painted_fill(f, p, ButtonState::idle), f);
     EXPECT_EQ(painted_fill(f, p, ButtonState::disabled), mix(f, 0.3f, p.panel, 0.7f));
@@ -93,7 +98,7 @@ TEST(AccentLook, PaintedFillPerState) {
 }
 
 TEST(AccentLook, HalfStrengthIsHalfTransparent) {
-    EXPECT_EQ(half_strength(midnight_palette.muted), (Rgba{0xa4, 0xaf, 0xc6, 128}));
+    EXPECT_EQ(half_strength(midnight_palette().muted), (Rgba{0xa4, 0xaf, 0xc6, 128}));
     EXPECT_EQ(half_strength(Rgba{1, 2, 3, 3}), (Rgba{1, 2, 3, 2}));
 }
 

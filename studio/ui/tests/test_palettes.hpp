@@ -1,20 +1,22 @@
-// Palettes the tests use besides Midnight's.
+// The built-in themes' palettes, for the tests.
 #pragma once
 
+#include "studio/theme.hpp"
 #include "studio/ui/palette.hpp"
 
 namespace sorvel::studio_ui::test {
 
-// The built-in "Light" theme's colours.
-inline constexpr ThemePalette light_palette{
-    .background = {0xe7, 0xea, 0xf0},
-    .panel = {0xf7, 0xf8, 0xfb},
-    .surface = {0xff, 0xff, 0xff},
-    .border = {0xd3, 0xd9, 0xe3},
-    .text = {0x22, 0x2b, 0x3b},
-    .muted = {0x59, 0x68, 0x7d},
-    .accent = {0x2a, 0x62, 0xc8},
-    .success = {0x1f, 0x79, 0x4f},
-};
+inline ThemePalette preset_palette(std::size_t index) {
+    return palette_of(studio::theme_presets()[index]);
+}
+inline const studio::Theme& midnight_theme() {
+    return studio::theme_presets()[0];
+}
+inline const studio::Theme& warm_dark_theme() {
+    return studio::theme_presets()[1];
+}
+inline const studio::Theme& light_theme() {
+    return studio::theme_presets()[2];
+}
 
 }  // namespace sorvel::studio_ui::test

@@ -11,7 +11,7 @@
 namespace sorvel::studio_ui {
 namespace {
 
-using test::light_palette;
+const ThemePalette light_palette = test::preset_palette(2);
 
 void expect_colour(ImGuiCol index, Rgba colour) {
     const ImVec4 got = ImGui::GetStyle().Colors[index];
@@ -47,13 +47,14 @@ void expect_gaps(ui::Context& context, ImVec2 item, ImVec2 frame, Vec2f button, 
 }
 
 TEST(ApplyTheme, PaletteIsMidnightBeforeAnyTheme) {
+    EXPECT_EQ(midnight_palette(), test::preset_palette(0));
     ui::Context context;
-    EXPECT_EQ(load_active_palette(context), midnight_palette);
+    EXPECT_EQ(load_active_palette(context), midnight_palette());
 }
 
 TEST(ApplyTheme, StoresThePaletteAndStylesTheToolkit) {
     ui::Context context;
-    apply_theme(context, light_palette);
+    apply_theme(context, test::light_theme());
     EXPECT_EQ(load_active_palette(context), light_palette);
 
     // The light base: colours the look does not name are the stock light palette's.
@@ -79,8 +80,8 @@ TEST(ApplyTheme, StoresThePaletteAndStylesTheToolkit) {
     EXPECT_EQ(context.fonts().default_font().points, 14);
 
     // Applying the dark theme afterwards replaces every colour.
-    apply_theme(context, midnight_palette);
-    expect_colour(ImGuiCol_WindowBg, midnight_palette.surface);
+    apply_theme(context, test::midnight_theme());
+    expect_colour(ImGuiCol_WindowBg, midnight_palette().surface);
     ImGuiStyle dark;
     ImGui::StyleColorsDark(&dark);
     EXPECT_EQ(style.Colors[ImGuiCol_PlotHistogram].x, dark.Colors[ImGuiCol_PlotHistogram].x);
@@ -88,18 +89,36 @@ TEST(ApplyTheme, StoresThePaletteAndStylesTheToolkit) {
 
 TEST(ApplyTheme, CompactThenRegularAgain) {
     ui::Context context;
-    apply_theme(context, midnight_palette);
+    apply_theme(context, test::midnight_theme());
     expect_gaps(context, {8, 8}, {8, 8}, {12, 7}, 30);
     apply_compact_density(context);
     expect_gaps(context, {8, 6}, {8, 6}, {10, 5}, 26);
     EXPECT_EQ(ImGui::GetStyle().WindowPadding.x, 16);
-    apply_theme(context, midnight_palette);
+    apply_theme(context, test::midnight_theme());
+    expect_gaps(context, {8, 8}, {8, 8}, {12, 7}, 30);
+}
+
+TEST(ApplyPreferences, ZoomThemeThenCompactAndCompactOffUndoesIt) {
+    ui::Context context;
+    studio::Preferences preferences = studio::make_default_preferences();
+    preferences.appearance.active = test::light_theme();
+    preferences.ui_scale = 1.25f;
+    preferences.compact = true;
+    apply_preferences_to_interface(context, preferences);
+    EXPECT_EQ(context.zoom(), 1.25f);
+    EXPECT_EQ(load_active_palette(context), light_palette);
+    expect_gaps(context, {8, 6}, {8, 6}, {10, 5}, 26);
+
+    preferences.compact = false;
+    preferences.ui_scale = 1.0f;
+    apply_preferences_to_interface(context, preferences);
+    EXPECT_EQ(context.zoom(), 1.0f);
     expect_gaps(context, {8, 8}, {8, 8}, {12, 7}, 30);
 }
 
 TEST(ApplyTheme, FrameWidgetsGetTheMinimumHeight) {
     ui::Context context;
-    apply_theme(context, midnight_palette);
+    apply_theme(context, test::midnight_theme());
     const ImGuiStyle& style = ImGui::GetStyle();
     EXPECT_EQ(14 + 2 * style.FramePadding.y, 30);
     apply_compact_density(context);
