@@ -21,6 +21,36 @@ Response item_response(bool clicked) {
             .rect = to_rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax())};
 }
 
+namespace {
+
+// While the object lives, frames and buttons take the open state's fill.
+class OpenFill {
+public:
+    OpenFill(const StudioVisuals& visuals, bool open) : open_(open) {
+        if (!open_) return;
+        for (ImGuiCol index :
+             {ImGuiCol_FrameBg, ImGuiCol_FrameBgHovered, ImGuiCol_Button, ImGuiCol_ButtonHovered}) {
+            ImGui::PushStyleColor(index, to_imvec4(visuals.open.fill));
+        }
+    }
+    ~OpenFill() {
+        if (open_) ImGui::PopStyleColor(4);
+    }
+    OpenFill(const OpenFill&) = delete;
+    OpenFill& operator=(const OpenFill&) = delete;
+
+private:
+    bool open_;
+};
+
+// The open state's outline over a frame or button of the window's draw list.
+void paint_open_outline(ImDrawList& list, const StudioVisuals& visuals, const RectF& rect) {
+    if (!visuals.open.outline) return;
+    ImGuiPainter(list).rect_outline(rect, ImGui::GetStyle().FrameRounding, *visuals.open.outline);
+}
+
+}  // namespace
+
 Response show_button(ui::Context& context, std::string_view label) {
     const StudioStyle& look = active_look(context);
     const Spacing& spacing = look.spacing;
@@ -41,6 +71,51 @@ Response show_button(ui::Context& context, std::string_view label) {
                                       *look.visuals.hovered.outline);
     }
     return response;
+}
+
+bool begin_combo(ui::Context& context, std::string_view label, std::string_view preview) {
+    const StudioVisuals& visuals = active_look(context).visuals;
+    const std::string label_text(label);
+    const std::string preview_text(preview);
+    // The toolkit names the list's popup after the box.
+    const ImGuiID popup = ImHashStr("##ComboPopup", 0, ImGui::GetID(label_text.c_str()));
+    const bool was_open = ImGui::IsPopupOpen(popup, ImGuiPopupFlags_None);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const RectF box =
+        to_rect(min, {min.x + ImGui::CalcItemWidth(), min.y + ImGui::GetFrameHeight()});
+    bool open = false;
+    {
+        OpenFill fill(visuals, was_open);
+        open = ImGui::BeginCombo(label_text.c_str(), preview_text.c_str());
+    }
+    if (open) paint_open_outline(list, visuals, box);
+    return open;
+}
+
+void end_combo() {
+    ImGui::EndCombo();
+}
+
+bool begin_menu_button(ui::Context& context, std::string_view label) {
+    const StudioVisuals& visuals = active_look(context).visuals;
+    const std::string popup = std::string(label) + "##menu";
+    const bool was_open = ImGui::IsPopupOpen(popup.c_str());
+    Response button;
+    {
+        OpenFill fill(visuals, was_open);
+        button = show_button(context, label);
+    }
+    if (button.clicked) ImGui::OpenPopup(popup.c_str());
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    ImGui::SetNextWindowPos({button.rect.min.x, button.rect.max.y});
+    const bool open = ImGui::BeginPopup(popup.c_str());
+    if (open) paint_open_outline(list, visuals, button.rect);
+    return open;
+}
+
+void end_menu_button() {
+    ImGui::EndPopup();
 }
 
 Response show_hyperlink(ui::Context& context, std::string_view label, std::string_view address,

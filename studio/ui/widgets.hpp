@@ -28,6 +28,18 @@ Response item_response(bool clicked);
 // hovered or held the hovered outline.
 Response show_button(ui::Context& context, std::string_view label);
 
+// The toolkit's combo box showing `preview`; true while its list is open (add the entries, then
+// call end_combo). While open, the box takes the look's open fill and outline, which the toolkit
+// lacks.
+bool begin_combo(ui::Context& context, std::string_view label, std::string_view preview);
+void end_combo();
+
+// A standard button that opens a menu below it; true while the menu is open (add its items,
+// then call end_menu_button; an item closes it with ImGui::CloseCurrentPopup). While open, the
+// button takes the look's open fill and outline.
+bool begin_menu_button(ui::Context& context, std::string_view label);
+void end_menu_button();
+
 // Body-size text in the hyperlink colour, underlined with a hand cursor while hovered; a click
 // opens the address with the opener.
 Response show_hyperlink(ui::Context& context, std::string_view label, std::string_view address,

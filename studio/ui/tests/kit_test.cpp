@@ -244,5 +244,60 @@ TEST_F(Kit, WrappingRowStartsANewLineWhenFull) {
     EXPECT_GT(ys[2], ys[1]);
 }
 
+TEST_F(Kit, OpenComboAndMenuShowTheOpenOutline) {
+    const ImU32 accent = to_imcolour(midnight_palette().accent);
+    bool combo_open = false, menu_open = false;
+    auto draw = [&] {
+        combo_open = begin_combo(context, "Editor version", "1.2.0");
+        if (combo_open) {
+            ImGui::Selectable("1.2.0", true);
+            end_combo();
+        }
+        menu_open = begin_menu_button(context, "More");
+        if (menu_open) {
+            ImGui::TextUnformatted("Show folder");
+            end_menu_button();
+        }
+        return Response{};
+    };
+    driver.mouse_at(-100, -100);
+    frames(2, draw);
+    EXPECT_FALSE(combo_open);
+    EXPECT_FALSE(driver.drew_colour(accent));
+
+    // A click on the box opens its list.
+    driver.mouse_at(40, 30);
+    frames(2, draw);
+    driver.mouse_down(true);
+    frames(1, draw);
+    driver.mouse_down(false);
+    frames(2, draw);
+    EXPECT_TRUE(combo_open);
+    EXPECT_TRUE(driver.drew_colour(accent));
+}
+
+TEST_F(Kit, MenuButtonOpensItsMenuWithTheOpenOutline) {
+    const ImU32 accent = to_imcolour(midnight_palette().accent);
+    bool open = false;
+    auto draw = [&] {
+        open = begin_menu_button(context, "More");
+        if (open) {
+            ImGui::TextUnformatted("Show folder");
+            end_menu_button();
+        }
+        return Response{};
+    };
+    driver.mouse_at(30, 30);
+    frames(2, draw);
+    EXPECT_FALSE(open);
+    EXPECT_FALSE(driver.drew_colour(accent));
+    driver.mouse_down(true);
+    frames(1, draw);
+    driver.mouse_down(false);
+    frames(2, draw);
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(driver.drew_colour(accent));
+}
+
 }  // namespace
 }  // namespace sorvel::studio_ui
