@@ -13,7 +13,7 @@ namespace sorvel::studio_ui {
 
 struct FrameStyle {
     Rgba fill;
-    std::optional<Stroke> outline;  // none: no outline; the stroke lies inside the frame
+    std::optional<Stroke> outline = std::nullopt;  // none: no outline; the stroke lies inside
     float corner_radius = 0;
     float margin = 0;  // inner margin on every side
 };

@@ -213,6 +213,43 @@ TEST_F(Kit, FrameWrapsItsContentWithMarginAndMinimumWidth) {
     EXPECT_TRUE(driver.drew_colour(IM_COL32(4, 5, 6, 255)));
 }
 
+TEST_F(Kit, FramesNestAndPaintBehindTheirContent) {
+    ImVec2 outer_min, outer_max, inner_min, inner_max;
+    driver.frame([&] {
+        ImGui::BeginGroup();
+        {
+            Frame outer({.fill = {10, 10, 10}, .margin = 32});
+            ImGui::BeginGroup();
+            {
+                Frame inner(
+                    {.fill = {20, 20, 20}, .outline = Stroke{1, {30, 30, 30}}, .margin = 12});
+                show_label(context, "Inside");
+            }
+            ImGui::EndGroup();
+            inner_min = ImGui::GetItemRectMin();
+            inner_max = ImGui::GetItemRectMax();
+        }
+        ImGui::EndGroup();
+        outer_min = ImGui::GetItemRectMin();
+        outer_max = ImGui::GetItemRectMax();
+    });
+    EXPECT_EQ(inner_min.x - outer_min.x, 32);
+    EXPECT_EQ(outer_max.y - inner_max.y, 32);
+    // The inner fill lies over the outer one, and the text over both: drawn later, in the order
+    // of the indices.
+    const ImDrawList& list = *ImGui::GetDrawData()->CmdLists[0];
+    int outer_at = -1, inner_at = -1, text_at = -1;
+    for (int i = 0; i < list.IdxBuffer.Size; ++i) {
+        const ImU32 c = list.VtxBuffer[list.IdxBuffer[i]].col;
+        if (c == IM_COL32(10, 10, 10, 255) && outer_at < 0) outer_at = i;
+        if (c == IM_COL32(20, 20, 20, 255) && inner_at < 0) inner_at = i;
+        if (c == to_imcolour(midnight_palette().text) && text_at < 0) text_at = i;
+    }
+    EXPECT_GE(outer_at, 0);
+    EXPECT_LT(outer_at, inner_at);
+    EXPECT_LT(inner_at, text_at);
+}
+
 TEST_F(Kit, SpinnerArcTurnsWithTime) {
     RecordingPainter a, b;
     const RectF square{{0, 0}, {30, 30}};
