@@ -103,6 +103,10 @@ void FontBank::bake(ImFontAtlas& atlas, ImGuiIO& io) {
                 auto face = definitions_.faces.find(name);
                 if (face == definitions_.faces.end()) continue;
                 const FontFace& f = face->second;
+                if (!f.only_at_points.empty() &&
+                    std::ranges::find(f.only_at_points, request.points) == f.only_at_points.end()) {
+                    continue;
+                }
                 ImFontConfig config;
                 config.MergeMode = font != nullptr;
                 config.SizePixels = std::max(1.0f, request.points * ppp * f.scale);
@@ -113,10 +117,14 @@ void FontBank::bake(ImFontAtlas& atlas, ImGuiIO& io) {
                 if (f.data.empty()) {
                     added = atlas.AddFontDefault(&config);
                 } else {
-                    config.FontDataOwnedByAtlas = false;  // the bytes stay where they lie
-                    added = atlas.AddFontFromMemoryTTF(const_cast<char*>(f.data.data()),
-                                                       static_cast<int>(f.data.size()),
-                                                       config.SizePixels, &config);
+                    // The toolkit copies bytes that it does not own, at every size (tens of
+                    // megabytes for a large face): it is handed them as its own, so it keeps the
+                    // pointer, and takes back at once that it owns them, so it never frees them.
+                    config.FontData = const_cast<char*>(f.data.data());
+                    config.FontDataSize = static_cast<int>(f.data.size());
+                    config.FontDataOwnedByAtlas = true;
+                    added = atlas.AddFont(&config);
+                    atlas.ConfigData.back().FontDataOwnedByAtlas = false;
                 }
                 if (!font) font = added;
             }

@@ -33,6 +33,9 @@ struct FontFace {
     int index = 0;          // face index within the font file
     float scale = 1.0f;     // size adjustment of this face within its family
     float y_offset = 0.0f;  // vertical adjustment in points
+    // Sizes in points at which the face is baked into its families; empty means every size.
+    // (Large faces are costly in the atlas at each size.)
+    std::vector<float> only_at_points{};
     // Pairs of first and last code point to bake; empty means Basic Latin and Latin-1.
     std::vector<ImWchar> glyph_ranges;
 };

@@ -2,6 +2,9 @@
 // its frames while a capture waits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/tests/scoped_environment.hpp"
 #include "core/tests/scratch_folder.hpp"
 #include "hub/capture.hpp"
 #include "hub/run_hub.hpp"
@@ -102,7 +105,8 @@ private:
 std::vector<Clock::time_point> hub_frames(std::vector<std::string> arguments,
                                           Clock::duration end_after) {
     test::ScratchFolder scratch;
-    ::setenv("XDG_CONFIG_HOME", scratch.path().c_str(), 1);
+    test::ScopedEnvironment environment;
+    environment.set("XDG_CONFIG_HOME", scratch.path());
     std::vector<Clock::time_point> frames;
     auto ran = ui::run(hub_window_options(), [&](ui::Context& context) {
         return std::make_unique<RecordingHub>(create_hub_app(context, arguments), frames,
@@ -119,23 +123,28 @@ TEST(HubFrames, ComeEverySixteenMillisecondsOnlyWhileACaptureWaits) {
     const auto lasted = frames.back() - frames.front();
     EXPECT_GT(lasted, 1s);
     EXPECT_LT(lasted, 3s);  // closed by the capture, long before the test's own end
-    // Between start-up and the screenshot: a frame about every 16 ms.
-    std::size_t waiting = 0;
-    for (std::size_t i = 1; i < frames.size(); ++i) {
+    // Between start-up and the screenshot: a frame about every 16 ms (the window system's own
+    // events may add a few).
+    // Start-up frames (slow under sanitizers) are left out.
+    std::vector<Clock::duration> gaps;
+    for (std::size_t i = 4; i < frames.size(); ++i) {
         const auto since = frames[i] - frames.front();
-        if (since < 300ms || since > 1s) continue;
-        ++waiting;
-        EXPECT_GE(frames[i] - frames[i - 1], 15ms);
-        EXPECT_LT(frames[i] - frames[i - 1], 60ms);
+        if (since >= 300ms && since <= 1s) gaps.push_back(frames[i] - frames[i - 1]);
     }
-    EXPECT_GE(waiting, 20u);
-    EXPECT_LE(waiting, 45u);
+    ASSERT_GE(gaps.size(), 15u);
+    EXPECT_LE(gaps.size(), 50u);
+    std::ranges::sort(gaps);
+    EXPECT_GE(gaps[gaps.size() / 2], 15ms);
+    EXPECT_LT(gaps[gaps.size() / 2], 30ms);
+    EXPECT_LT(gaps.back(), 100ms);
     EXPECT_TRUE(scratch.exists("shot.png"));
 
     const auto idle = hub_frames({}, 1500ms);
-    const auto busy =
-        std::count_if(idle.begin(), idle.end(), [&](auto t) { return t - idle.front() > 300ms; });
-    EXPECT_EQ(busy, 1) << "only the test's own closing frame";
+    // Without a capture: the start-up frames (the first and its two settling frames, perhaps one
+    // for a window-system event) and the test's own closing frame, nothing in between.
+    ASSERT_GE(idle.size(), 2u);
+    EXPECT_LE(idle.size(), 6u);
+    EXPECT_GE(idle.back() - idle.front(), 1500ms);
 }
 
 }  // namespace

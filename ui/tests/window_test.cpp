@@ -2,10 +2,10 @@
 // user-interface state.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 #include "core/platform/files.hpp"
+#include "core/tests/scoped_environment.hpp"
 #include "core/tests/scratch_folder.hpp"
 #include "ui/app.hpp"
 #include "ui/image_file.hpp"
@@ -38,7 +38,7 @@ private:
 // Each test keeps its user-interface state in a scratch folder.
 class WindowTest : public testing::Test {
 protected:
-    WindowTest() { ::setenv("XDG_CONFIG_HOME", scratch.path().c_str(), 1); }
+    WindowTest() { environment.set("XDG_CONFIG_HOME", scratch.path()); }
 
     // Runs a 1180 × 760 window until the probe closes it; returns the frames' times.
     std::vector<Clock::time_point> run_probe(ProbeApp::Frame frame, float zoom = 1.0f) {
@@ -64,6 +64,7 @@ protected:
     }
 
     test::ScratchFolder scratch;
+    test::ScopedEnvironment environment;
     Clock::time_point started;
 };
 
@@ -74,10 +75,9 @@ TEST_F(WindowTest, AnIdleWindowDrawsNothing) {
             context.send_viewport_command(ViewportCommand::close);
         }
     });
-    // Start-up draws its frames (the first, its settling frames, the window system's first
-    // events), then nothing until the requested frame.
-    EXPECT_EQ(frames_between(frames, started + 500ms, started + 2400ms), 0u);
-    EXPECT_LE(frames.size(), 12u);
+    // Start-up draws its frames (the first, its two settling frames, perhaps one for a
+    // window-system event), then nothing until the requested frame.
+    EXPECT_LE(frames.size(), 6u);
     EXPECT_GE(frames.back() - started, 2500ms);
 }
 
@@ -138,8 +138,9 @@ TEST_P(ZoomTest, ScalesTheContentAndKeepsTheImageSize) {
     ASSERT_EQ(image.width, 1180u);
     ASSERT_EQ(image.height, 760u);
     EXPECT_FLOAT_EQ(capture.pixels_per_point, zoom);
-    if (const char* keep = std::getenv("SORVEL_KEEP_CAPTURES")) {
-        (void)save_image(platform::join_path(keep, "zoom-" + std::to_string(zoom) + ".png"), image);
+    if (auto keep = platform::environment_variable("SORVEL_KEEP_CAPTURES")) {
+        (void)save_image(platform::join_path(*keep, "zoom-" + std::to_string(zoom) + ".png"),
+                         image);
     }
     const std::uint32_t red = 0xFF0000FF, background = 0x0C0C0CFF;
     const auto right = static_cast<std::uint32_t>(100 * zoom),
@@ -166,14 +167,12 @@ TEST_F(WindowTest, KeepsTheUserInterfaceStateAtExit) {
 }
 
 TEST_F(WindowTest, FailsWithoutADisplay) {
-    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    ::unsetenv("DISPLAY");
+    environment.unset("DISPLAY");
     bool created = false;
     auto ran = run({"sorvel-ui-test", 300, 200}, [&](Context&) -> std::unique_ptr<App> {
         created = true;
         return nullptr;
     });
-    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
     ASSERT_FALSE(ran);
     EXPECT_TRUE(ran.error().starts_with("the window system could not start: ")) << ran.error();
     EXPECT_FALSE(created);

@@ -2,9 +2,11 @@
 // exit out of the leak check.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <string>
+
+#include "core/platform/environment.hpp"
 
 // Read by AddressSanitizer at start-up (before main); unused in other builds.
 extern "C" const char* __asan_default_options() {
@@ -12,16 +14,19 @@ extern "C" const char* __asan_default_options() {
 }
 
 int main(int argc, char** argv) {
+    using namespace sorvel::platform;
     // The programs that these tests start leave the leak check off as well.
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
-    if (const char* file = std::getenv("SORVEL_TEST_DISPLAY_FILE")) {
+    if (!environment_variable("ASAN_OPTIONS")) {
+        (void)set_environment_variable("ASAN_OPTIONS", "detect_leaks=0");
+    }
+    if (auto file = environment_variable("SORVEL_TEST_DISPLAY_FILE")) {
         std::string number;
-        std::ifstream(file) >> number;
+        std::ifstream(*file) >> number;
         if (number.empty()) {
-            std::fprintf(stderr, "no test display in %s\n", file);
+            std::fprintf(stderr, "no test display in %s\n", file->c_str());
             return 1;
         }
-        ::setenv("DISPLAY", (":" + number).c_str(), 1);
+        (void)set_environment_variable("DISPLAY", ":" + number);
     }
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

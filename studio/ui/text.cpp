@@ -1,0 +1,71 @@
+// Text helpers over the font bank and the active palette.
+#include "studio/ui/text.hpp"
+
+#include <imgui_internal.h>
+
+#include <cfloat>
+
+#include "studio/ui/imgui_style.hpp"
+#include "studio/ui/theme_application.hpp"
+
+namespace sorvel::studio_ui {
+
+ImFont* proportional_font(ui::Context& context, float points) {
+    return context.fonts().font(ui::proportional_family, points);
+}
+
+ImVec2 text_size(ui::Context& context, std::string_view text, float points) {
+    ImFont* font = proportional_font(context, points);
+    if (!font) return {0, points};
+    return font->CalcTextSizeA(points, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+}
+
+void show_text(ui::Context& context, std::string_view text, float points, Rgba colour) {
+    ImFont* font = proportional_font(context, points);
+    if (font) ImGui::PushFont(font);
+    // The bank bakes each size exactly, so the font size is the one asked for at any zoom.
+    ImGui::PushStyleColor(ImGuiCol_Text, to_imvec4(colour));
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+    if (font) ImGui::PopFont();
+}
+
+void show_label(ui::Context& context, std::string_view text) {
+    show_text(context, text, active_look(context).text_sizes.body,
+              load_active_palette(context).text);
+}
+
+void show_weak(ui::Context& context, std::string_view text) {
+    show_text(context, text, active_look(context).text_sizes.body,
+              load_active_palette(context).muted);
+}
+
+void show_small(ui::Context& context, std::string_view text) {
+    show_text(context, text, active_look(context).text_sizes.small,
+              load_active_palette(context).text);
+}
+
+void show_strong(ui::Context& context, std::string_view text, float points) {
+    show_text(context, text, points, load_active_palette(context).text);
+}
+
+void show_heading(ui::Context& context, std::string_view text) {
+    show_text(context, text, active_look(context).text_sizes.heading,
+              load_active_palette(context).text);
+}
+
+void add_space(float points) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    window->DC.CursorPos.y += points;
+    window->DC.CursorMaxPos.y = ImMax(window->DC.CursorMaxPos.y, window->DC.CursorPos.y);
+}
+
+void add_row_space(float points) {
+    ImGui::SameLine(0.0f, 0.0f);
+    ImGui::Dummy({points, 0.0f});
+    ImGui::SameLine();
+}
+
+}  // namespace sorvel::studio_ui
