@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "core/platform/system_temp.hpp"
+#include "core/platform/system_folders.hpp"
 
 namespace sorvel::platform {
 namespace {

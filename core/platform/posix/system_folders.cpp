@@ -1,5 +1,5 @@
-// The temporary folder and private folders on POSIX.
-#include "core/platform/system_temp.hpp"
+// The system's folders and private folders on POSIX.
+#include "core/platform/system_folders.hpp"
 
 #include <sys/stat.h>
 
@@ -13,6 +13,10 @@ OsResult<std::string> system_temp_folder() {
     const char* folder = std::getenv("TMPDIR");
     if (folder == nullptr || *folder == '\0') return std::string("/tmp");
     return std::string(folder);
+}
+
+OsResult<std::string> system_program_folder() {
+    return std::string("/usr/bin");
 }
 
 OsResult<void> create_private_folder(std::string_view path) {

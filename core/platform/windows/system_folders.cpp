@@ -1,5 +1,5 @@
-// The temporary folder and private folders on Windows.
-#include "core/platform/system_temp.hpp"
+// The system's folders and private folders on Windows.
+#include "core/platform/system_folders.hpp"
 
 #include "core/platform/windows/internal.hpp"
 
@@ -28,6 +28,18 @@ OsResult<std::string> system_temp_folder() {
     if (length > folder.size()) {
         folder.assign(length, L'\0');
         length = get_temp_path(static_cast<DWORD>(folder.size()), folder.data());
+    }
+    if (length == 0 || length > folder.size()) return windows::fail();
+    folder.resize(length);
+    return windows::narrow(folder);
+}
+
+OsResult<std::string> system_program_folder() {
+    std::wstring folder(MAX_PATH + 1, L'\0');
+    UINT length = ::GetSystemDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
+    if (length > folder.size()) {
+        folder.assign(length, L'\0');
+        length = ::GetSystemDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
     }
     if (length == 0 || length > folder.size()) return windows::fail();
     folder.resize(length);
