@@ -39,8 +39,7 @@ inline int utf8_sequence(const unsigned char* p, std::size_t available) {
 // True when every byte of `text` belongs to a well-formed UTF-8 sequence.
 inline bool is_valid_utf8(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t i = 0;
-    while (i < text.size()) {
+    for (std::size_t i = 0; i < text.size();) {
         if (p[i] < 0x80) {
             ++i;
             continue;
