@@ -1,0 +1,111 @@
+// The request and catalogue records the program reads (to be replaced by the shared ones).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/json/document.hpp"
+#include "core/json/schema.hpp"
+
+namespace sorvel::editors {
+
+struct DeliveryRequest {
+    std::string action;
+    std::string certificate;
+    std::string error;
+    std::string install_root;
+    std::string progress;
+    std::string result;
+    std::string url;
+    std::optional<std::string> version;
+};
+
+}  // namespace sorvel::editors
+
+namespace sorvel::studio {
+
+struct Release {
+    std::string version;
+    std::string channel;
+    std::string url;
+    std::uint64_t bytes = 0;
+    std::string sha256;
+    std::uint32_t project_format = 0;
+    std::string notes;
+};
+struct News {
+    std::string title;
+    std::string date;
+    std::string body;
+    std::optional<std::string> url;
+};
+struct Catalog {
+    std::uint32_t schema = 0;
+    std::string product;
+    std::vector<Release> releases;
+    std::vector<News> news;
+};
+
+}  // namespace sorvel::studio
+
+namespace sorvel::json {
+
+template <>
+struct Schema<editors::DeliveryRequest> {
+    static constexpr std::string_view name = "DeliveryRequest";
+    static constexpr auto fields = std::tuple{
+        field("action", &editors::DeliveryRequest::action),
+        field("certificate", &editors::DeliveryRequest::certificate),
+        field("error", &editors::DeliveryRequest::error),
+        field("install_root", &editors::DeliveryRequest::install_root),
+        field("progress", &editors::DeliveryRequest::progress),
+        field("result", &editors::DeliveryRequest::result),
+        field("url", &editors::DeliveryRequest::url),
+        field("version", &editors::DeliveryRequest::version),
+    };
+};
+template <>
+struct Schema<studio::Release> {
+    static constexpr std::string_view name = "Release";
+    static constexpr auto fields = std::tuple{
+        field("version", &studio::Release::version),
+        field("channel", &studio::Release::channel),
+        field("url", &studio::Release::url),
+        field<U64>("bytes", &studio::Release::bytes),
+        field("sha256", &studio::Release::sha256),
+        field("project_format", &studio::Release::project_format),
+        field("notes", &studio::Release::notes, defaulted),
+    };
+};
+template <>
+struct Schema<studio::News> {
+    static constexpr std::string_view name = "News";
+    static constexpr auto fields = std::tuple{
+        field("title", &studio::News::title),
+        field("date", &studio::News::date),
+        field("body", &studio::News::body),
+        field("url", &studio::News::url, defaulted),
+    };
+};
+template <>
+struct Schema<studio::Catalog> {
+    static constexpr std::string_view name = "Catalog";
+    static constexpr auto fields = std::tuple{
+        field("schema", &studio::Catalog::schema),
+        field("product", &studio::Catalog::product),
+        field("releases", &studio::Catalog::releases, defaulted),
+        field("news", &studio::Catalog::news, defaulted),
+    };
+};
+
+}  // namespace sorvel::json
+
+namespace sorvel::studio {
+
+inline std::expected<Catalog, std::string> parse_catalog_json(std::string_view text) {
+    return json::parse_document<Catalog>(text);
+}
+
+}  // namespace sorvel::studio
