@@ -17,7 +17,7 @@
 namespace sorvel::worker::testing {
 namespace {
 
-class FixtureRun : public ::testing::Test {
+class WorkerFixtureRun : public ::testing::Test {
 protected:
     // Installs `version` from a package and a catalogue describing it (unless `releases` says
     // otherwise); gives the exit code.
@@ -57,7 +57,7 @@ protected:
     DeliveryJob job;
 };
 
-TEST_F(FixtureRun, CatalogActionWritesTheVerifiedPayload) {
+TEST_F(WorkerFixtureRun, CatalogActionWritesTheVerifiedPayload) {
     const std::string payload = catalog_json({release_of("x")});
     job.write_fixtures(envelope(payload, test_pki().publisher_key.get()));
     job.write_request("Catalog", "https://127.0.0.1:1/catalog.json", std::nullopt);
@@ -69,7 +69,7 @@ TEST_F(FixtureRun, CatalogActionWritesTheVerifiedPayload) {
               envelope(payload, test_pki().publisher_key.get()));
 }
 
-TEST_F(FixtureRun, InstallUnpacksAndMovesIntoPlace) {
+TEST_F(WorkerFixtureRun, InstallUnpacksAndMovesIntoPlace) {
     EXPECT_EQ(install_entries(package_entries("1.2.3")), exit_success);
     const std::string target = job.install_root() + "/1.2.3";
     EXPECT_EQ(job.result(), target);
@@ -93,13 +93,13 @@ TEST_F(FixtureRun, InstallUnpacksAndMovesIntoPlace) {
     EXPECT_EQ(read_file(job.path("editor.zip")), std::nullopt);
 }
 
-TEST_F(FixtureRun, ADanglingLinkCountsAsAnInstalledVersion) {
+TEST_F(WorkerFixtureRun, ADanglingLinkCountsAsAnInstalledVersion) {
     ASSERT_EQ(::mkdir(job.install_root().c_str(), 0755), 0);
     ASSERT_EQ(::symlink("/nonexistent/target", (job.install_root() + "/1.2.3").c_str()), 0);
     expect_failure(install_entries(package_entries("1.2.3")), message::destination_invalid);
 }
 
-TEST_F(FixtureRun, EnvelopeSignatureAndSchema) {
+TEST_F(WorkerFixtureRun, EnvelopeSignatureAndSchema) {
     const std::string payload = catalog_json({});
     const auto run_catalog = [&](const std::string& envelope_text) {
         job.write_fixtures(envelope_text);
@@ -113,8 +113,7 @@ TEST_F(FixtureRun, EnvelopeSignatureAndSchema) {
     const std::string tampered = "{\"Payload\":\"" + base64(other) + "\",\"Signature\":\"" +
                                  base64(sign(publisher, payload)) + "\"}";
     expect_failure(run_catalog(tampered), message::signature_invalid);
-    expect_failure(run_catalog(envelope(payload, test_pki().impostor_key.get())),
-                   message::signature_invalid);
+    expect_failure(run_catalog(envelope(payload, impostor_key())), message::signature_invalid);
     expect_failure(run_catalog("{\"payload\":\"" + base64(payload) + "\"}"),
                    message::signature_invalid);
     expect_failure(run_catalog(envelope(catalog_json({}, 2), publisher)),
@@ -130,7 +129,7 @@ TEST_F(FixtureRun, EnvelopeSignatureAndSchema) {
     EXPECT_EQ(job.result(), lower);
 }
 
-TEST_F(FixtureRun, EnvelopeSizeLimitOnTheFile) {
+TEST_F(WorkerFixtureRun, EnvelopeSizeLimitOnTheFile) {
     const std::string exact = envelope(catalog_json({}), test_pki().publisher_key.get());
     const std::string padded = exact + std::string(262'144 - exact.size(), ' ');
     job.write_fixtures(padded);
@@ -142,7 +141,7 @@ TEST_F(FixtureRun, EnvelopeSizeLimitOnTheFile) {
     expect_failure(job.run(true), message::catalog_too_large);
 }
 
-TEST_F(FixtureRun, MalformedEnvelopesCarryTheReadersText) {
+TEST_F(WorkerFixtureRun, MalformedEnvelopesCarryTheReadersText) {
     job.write_request("catalog", "https://127.0.0.1:1/catalog.json", std::nullopt);
     job.write_fixtures("{\"Payload\":\"Zg=\",\"Signature\":\"\"}");
     EXPECT_EQ(job.run(true), exit_failure);
@@ -152,20 +151,20 @@ TEST_F(FixtureRun, MalformedEnvelopesCarryTheReadersText) {
     EXPECT_EQ(job.error(), "trailing characters at line 1 column 16");
 }
 
-TEST_F(FixtureRun, UnknownActionAfterTheCatalogue) {
+TEST_F(WorkerFixtureRun, UnknownActionAfterTheCatalogue) {
     job.write_fixtures(envelope(catalog_json({}), test_pki().publisher_key.get()));
     job.write_request("uninstall", "https://127.0.0.1:1/catalog.json", std::nullopt);
     expect_failure(job.run(true), message::unknown_action);
 }
 
-TEST_F(FixtureRun, SetUpFailuresWriteNoErrorFile) {
+TEST_F(WorkerFixtureRun, SetUpFailuresWriteNoErrorFile) {
     EXPECT_EQ(job.run(true), exit_setup_failure);  // no request file
     write_file(job.path("request.json"), "{\"action\":");
     EXPECT_EQ(job.run(true), exit_setup_failure);
     EXPECT_EQ(job.error(), std::nullopt);
 }
 
-TEST_F(FixtureRun, ReleaseSelectionAndDescription) {
+TEST_F(WorkerFixtureRun, ReleaseSelectionAndDescription) {
     const std::string package = zip_archive(package_entries("1.2.3"));
     expect_failure(install(package, {}, "1.2"), message::invalid_version);
     expect_failure(install(package, {}, "1.2.3 "), message::invalid_version);
@@ -190,7 +189,7 @@ TEST_F(FixtureRun, ReleaseSelectionAndDescription) {
     expect_nothing_installed();
 }
 
-TEST_F(FixtureRun, VersionsMatchIgnoringCaseAndDigestsInEitherCase) {
+TEST_F(WorkerFixtureRun, VersionsMatchIgnoringCaseAndDigestsInEitherCase) {
     const std::string package = zip_archive(package_entries("1.2.3-BETA"));
     TestRelease release = release_of(package, "1.2.3-BETA");
     for (char& c : release.sha256) c = static_cast<char>(std::toupper(c));
@@ -198,7 +197,7 @@ TEST_F(FixtureRun, VersionsMatchIgnoringCaseAndDigestsInEitherCase) {
     EXPECT_EQ(job.result(), job.install_root() + "/1.2.3-beta");
 }
 
-TEST_F(FixtureRun, ChecksumOrLengthMismatchLeavesNoStagingFolder) {
+TEST_F(WorkerFixtureRun, ChecksumOrLengthMismatchLeavesNoStagingFolder) {
     const std::string package = zip_archive(package_entries("1.2.3"));
     TestRelease wrong_digest = release_of(package);
     wrong_digest.sha256 = sha256_hex("something else");
@@ -209,14 +208,14 @@ TEST_F(FixtureRun, ChecksumOrLengthMismatchLeavesNoStagingFolder) {
     expect_nothing_installed();
 }
 
-TEST_F(FixtureRun, TooManyEntries) {
+TEST_F(WorkerFixtureRun, TooManyEntries) {
     std::vector<ZipEntry> entries(10'001);
     for (std::size_t i = 0; i < entries.size(); ++i) entries[i].name = "f" + std::to_string(i);
     expect_failure(install_entries(entries), message::too_many_entries);
     EXPECT_EQ(folder_names(staging_folder()), std::vector<std::string>{});
 }
 
-TEST_F(FixtureRun, EachUnsafeEntryFailsAndLeavesOnlyTheStagingFolder) {
+TEST_F(WorkerFixtureRun, EachUnsafeEntryFailsAndLeavesOnlyTheStagingFolder) {
     const struct {
         const char* name;
         std::uint32_t attributes;
@@ -245,7 +244,7 @@ TEST_F(FixtureRun, EachUnsafeEntryFailsAndLeavesOnlyTheStagingFolder) {
     }
 }
 
-TEST_F(FixtureRun, DeclaredSizesAboveFourGibibytes) {
+TEST_F(WorkerFixtureRun, DeclaredSizesAboveFourGibibytes) {
     std::vector<ZipEntry> entries = package_entries("1.2.3");
     entries.insert(entries.begin(),
                    {ZipEntry("a/").declaring(0xFFFFFFFEu), ZipEntry("b/").declaring(3)});
@@ -253,13 +252,13 @@ TEST_F(FixtureRun, DeclaredSizesAboveFourGibibytes) {
     EXPECT_EQ(folder_names(staging_folder()), std::vector<std::string>{"a"});
 }
 
-TEST_F(FixtureRun, AnEmptyNameEscapesTheStagingFolder) {
+TEST_F(WorkerFixtureRun, AnEmptyNameEscapesTheStagingFolder) {
     std::vector<ZipEntry> entries = package_entries("1.2.3");
     entries.push_back(ZipEntry("", "x"));
     expect_failure(install_entries(entries), message::archive_escapes);
 }
 
-TEST_F(FixtureRun, EntriesThatLieAboutTheirContentFail) {
+TEST_F(WorkerFixtureRun, EntriesThatLieAboutTheirContentFail) {
     const std::string lying_name = "resources/big.bin";
     const ZipEntry cases[] = {
         ZipEntry(lying_name, std::string(1'000'000, 'z')).deflated().declaring(100),
@@ -281,14 +280,14 @@ TEST_F(FixtureRun, EntriesThatLieAboutTheirContentFail) {
     }
 }
 
-TEST_F(FixtureRun, ExistingEntriesAreNeverReplaced) {
+TEST_F(WorkerFixtureRun, ExistingEntriesAreNeverReplaced) {
     std::vector<ZipEntry> entries = package_entries("1.2.3");
     entries.push_back(ZipEntry("resources/readme.txt/"));
     EXPECT_EQ(install_entries(entries), exit_failure);
     EXPECT_EQ(read_file(staging_folder() + "/resources/readme.txt"), std::string(10'000, 'r'));
 }
 
-TEST_F(FixtureRun, MissingRequiredFileLeavesTheStagingFolder) {
+TEST_F(WorkerFixtureRun, MissingRequiredFileLeavesTheStagingFolder) {
     std::vector<ZipEntry> entries = package_entries("1.2.3");
     std::erase_if(entries, [](const ZipEntry& e) { return e.name == "sorvel-cli.exe"; });
     expect_failure(install_entries(entries),
@@ -298,7 +297,7 @@ TEST_F(FixtureRun, MissingRequiredFileLeavesTheStagingFolder) {
                                         "sorvel-player.exe"}));
 }
 
-TEST_F(FixtureRun, RequiredFilesMustBeFiles) {
+TEST_F(WorkerFixtureRun, RequiredFilesMustBeFiles) {
     std::vector<ZipEntry> entries = package_entries("1.2.3");
     std::erase_if(entries, [](const ZipEntry& e) { return e.name == "sorvel-player.exe"; });
     entries.push_back(ZipEntry("sorvel-player.exe/"));
@@ -306,7 +305,7 @@ TEST_F(FixtureRun, RequiredFilesMustBeFiles) {
                    std::string(message::package_missing_prefix) + "sorvel-player.exe");
 }
 
-TEST_F(FixtureRun, VersionRecordOfAnotherVersion) {
+TEST_F(WorkerFixtureRun, VersionRecordOfAnotherVersion) {
     expect_failure(install(zip_archive(package_entries("1.2.4")),
                            {release_of(zip_archive(package_entries("1.2.4")))}),
                    message::metadata_mismatch);

@@ -20,7 +20,7 @@
 namespace sorvel::worker {
 namespace {
 
-TEST(ProgressText, TenthsOfMebibytesHalvesToEven) {
+TEST(WorkerProgressText, TenthsOfMebibytesHalvesToEven) {
     const struct {
         std::uint64_t bytes;
         std::string_view text;
@@ -46,7 +46,7 @@ TEST(ProgressText, TenthsOfMebibytesHalvesToEven) {
     for (const auto& c : cases) EXPECT_EQ(progress_text(c.bytes), c.text) << c.bytes;
 }
 
-TEST(VersionForm, DigitsDotsAndAPreRelease) {
+TEST(WorkerVersionForm, DigitsDotsAndAPreRelease) {
     const struct {
         std::string_view version;
         bool valid;
@@ -76,7 +76,7 @@ TEST(VersionForm, DigitsDotsAndAPreRelease) {
     for (const auto& c : cases) EXPECT_EQ(is_version_form(c.version), c.valid) << c.version;
 }
 
-TEST(Address, HttpsWithoutUserInformation) {
+TEST(WorkerAddress, HttpsWithoutUserInformation) {
     const struct {
         std::string_view address;
         bool allowed;
@@ -99,7 +99,7 @@ TEST(Address, HttpsWithoutUserInformation) {
         EXPECT_EQ(is_https_without_credentials(c.address), c.allowed) << c.address;
 }
 
-TEST(Address, LocationsResolveAgainstTheCurrentAddress) {
+TEST(WorkerAddress, LocationsResolveAgainstTheCurrentAddress) {
     const struct {
         std::string_view location;
         std::string_view resolved;
@@ -117,7 +117,7 @@ TEST(Address, LocationsResolveAgainstTheCurrentAddress) {
     }
 }
 
-TEST(Base64, StrictStandardAlphabetWithPadding) {
+TEST(WorkerBase64, StrictStandardAlphabetWithPadding) {
     const struct {
         std::string_view text;
         std::optional<std::string_view> bytes;
@@ -151,7 +151,7 @@ TEST(Base64, StrictStandardAlphabetWithPadding) {
     }
 }
 
-TEST(StatusFailure, BuiltFromTheStatus) {
+TEST(WorkerStatusFailure, BuiltFromTheStatus) {
     EXPECT_EQ(status_failure(404),
               "Response status code does not indicate success: 404 (Not Found).");
     EXPECT_EQ(status_failure(500),
@@ -163,7 +163,7 @@ constexpr std::uint32_t unix_file = 0100644u << 16;
 constexpr std::uint32_t unix_link = 0120777u << 16;
 constexpr std::uint32_t dos_folder = 0x10;
 
-TEST(EntryRules, EachEntryInOrder) {
+TEST(WorkerEntryRules, EachEntryInOrder) {
     const struct {
         std::string_view name;
         std::uint32_t attributes;
@@ -198,7 +198,7 @@ TEST(EntryRules, EachEntryInOrder) {
     }
 }
 
-TEST(EntryRules, RepeatsIgnoringCaseAndTheDeclaredTotal) {
+TEST(WorkerEntryRules, RepeatsIgnoringCaseAndTheDeclaredTotal) {
     EntryRules rules;
     EXPECT_EQ(rules.check("Docs/Readme.txt", 0, 1), std::nullopt);
     EXPECT_EQ(rules.check("docs/README.TXT", 0, 1), message::unsafe_entry);
@@ -214,7 +214,7 @@ TEST(EntryRules, RepeatsIgnoringCaseAndTheDeclaredTotal) {
     EXPECT_EQ(huge.check("one", 0, UINT64_MAX), message::expanded_too_large);
 }
 
-TEST(Arguments, NamesIgnoringCase) {
+TEST(WorkerArguments, NamesIgnoringCase) {
     using Args = std::vector<std::string_view>;
     const auto parse = [](Args args) { return parse_arguments(args); };
     ASSERT_TRUE(parse({"-Request", "r.json"}));

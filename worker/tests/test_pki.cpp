@@ -107,7 +107,6 @@ TestPki make_pki() {
     auto [authority, trusted] = authority_with_server("Sorvel Test Authority", 1);
     pki.authority_pem = pem_of(authority.get());
     pki.trusted_server = std::move(trusted);
-    pki.untrusted_server = authority_with_server("Unknown Authority", 10).second;
 
     pki.publisher_key = rsa_key();
     const Certificate publisher = issue(pki.publisher_key.get(), "Wrenmoor Test Publisher", nullptr,
@@ -117,7 +116,6 @@ TestPki make_pki() {
     check(size > 0, "DER form");
     pki.publisher_der.assign(reinterpret_cast<char*>(der), static_cast<std::size_t>(size));
     OPENSSL_free(der);
-    pki.impostor_key = rsa_key();
     return pki;
 }
 
@@ -126,6 +124,16 @@ TestPki make_pki() {
 const TestPki& test_pki() {
     static const TestPki pki = make_pki();
     return pki;
+}
+
+const ServerIdentity& untrusted_server() {
+    static const ServerIdentity identity = authority_with_server("Unknown Authority", 10).second;
+    return identity;
+}
+
+EVP_PKEY* impostor_key() {
+    static const Key key = rsa_key();
+    return key.get();
 }
 
 std::string sign(EVP_PKEY* key, std::string_view payload) {

@@ -31,14 +31,16 @@ struct ServerIdentity {
 struct TestPki {
     std::string authority_pem;  // the trusted authority, for SSL_CERT_FILE
     ServerIdentity trusted_server;
-    ServerIdentity untrusted_server;  // issued by an authority outside the trust store
-    std::string publisher_der;        // the publisher certificate, DER
+    std::string publisher_der;  // the publisher certificate, DER
     Key publisher_key;
-    Key impostor_key;
 };
 
 // The set of keys and certificates, made once per test program.
 const TestPki& test_pki();
+// Made on first use, since few tests need them: a server certificate issued by an authority
+// outside the trust store, and an RSA key that is not the publisher's.
+const ServerIdentity& untrusted_server();
+EVP_PKEY* impostor_key();
 
 // RSASSA-PKCS1-v1_5 with SHA-256 of `payload` with `key`.
 std::string sign(EVP_PKEY* key, std::string_view payload);
