@@ -94,6 +94,7 @@ struct Request {
     std::string failure;
     std::optional<std::string> location;
     std::optional<DownloadSink> sink;
+    std::string progress;  // the text last written to the progress file
 
     void fail(std::string text) {
         outcome = Outcome::failed;
@@ -141,10 +142,15 @@ struct Request {
             fail(written.error());
             return false;
         }
-        if (auto written = write_text_file(*progress_path, progress_text(total)); !written) {
+        // The text changes once per tenth of a mebibyte; rewriting the same text again would
+        // only cost time (reads arrive in pieces of about 16 KiB).
+        std::string text = progress_text(total);
+        if (text == progress) return true;
+        if (auto written = write_text_file(*progress_path, text); !written) {
             fail(written.error());
             return false;
         }
+        progress = std::move(text);
         return true;
     }
 };
