@@ -3,12 +3,12 @@
 
 #include "core/platform/files.hpp"
 #include "core/storage/file_io.hpp"
+#include "editors/delivery/request.hpp"
+#include "editors/delivery/script_messages.hpp"
 #include "worker/download_sink.hpp"
 #include "worker/fetch.hpp"
 #include "worker/install.hpp"
 #include "worker/loose_object.hpp"
-#include "worker/pending_records.hpp"
-#include "worker/script_messages.hpp"
 #include "worker/signed_catalog.hpp"
 
 namespace sorvel::worker {
@@ -18,7 +18,7 @@ namespace {
 // The request is a few paths; a larger file is not one.
 constexpr std::uint64_t max_request_bytes = 1'048'576;
 
-std::expected<std::string, std::string> run_action(const editors::DeliveryRequest& request,
+std::expected<std::string, std::string> run_action(const delivery::DeliveryRequest& request,
                                                    const std::string& job_folder,
                                                    const std::string& fixtures) {
     const std::string envelope_path = platform::join_path(job_folder, "catalog.signed.json");
@@ -41,7 +41,7 @@ std::expected<std::string, std::string> run_action(const editors::DeliveryReques
         };
         return install_release(signed_catalog->catalog, plan);
     }
-    return std::unexpected(std::string(message::unknown_action));
+    return std::unexpected(std::string(delivery::script_message::unknown_action));
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ int run_delivery(const Invocation& invocation) {
     if (!text) return exit_setup_failure;
     const auto object = parse_loose_object(*text);
     if (!object) return exit_setup_failure;
-    const auto request = loose_record<editors::DeliveryRequest>(*object);
+    const auto request = loose_record<delivery::DeliveryRequest>(*object);
     if (!request) return exit_setup_failure;
     const auto job_folder = platform::parent_path(*request_path);
     if (!job_folder) return exit_setup_failure;
@@ -83,7 +83,7 @@ int run_delivery(const Invocation& invocation) {
     if (auto result = run_action(*request, *job_folder, invocation.fixture_directory); !result) {
         done = std::unexpected(result.error());
     } else if (done = write_text_file(request->result, *result); done) {
-        done = write_text_file(request->progress, "Complete");
+        done = write_text_file(request->progress, delivery::progress_complete);
     }
     if (!done) {
         if (request->error.empty() || !write_text_file(request->error, done.error())) {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "worker/script_messages.hpp"
+#include "editors/delivery/script_messages.hpp"
 
 namespace sorvel::worker {
 
@@ -65,11 +65,11 @@ std::optional<std::string_view> EntryRules::check(std::string_view name,
                                                   std::uint64_t declared_size) {
     if (is_unsafe_name(name) || is_link(external_attributes) ||
         !seen_.insert(lower_ascii(name)).second) {
-        return message::unsafe_entry;
+        return delivery::script_message::unsafe_entry;
     }
     declared_total_ += std::min(declared_size, max_expanded_bytes + 1);
-    if (declared_total_ > max_expanded_bytes) return message::expanded_too_large;
-    if (relative_destination(name).empty()) return message::archive_escapes;
+    if (declared_total_ > max_expanded_bytes) return delivery::script_message::expanded_too_large;
+    if (relative_destination(name).empty()) return delivery::script_message::entry_escapes;
     return std::nullopt;
 }
 

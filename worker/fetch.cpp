@@ -10,9 +10,9 @@
 #include <optional>
 #include <string_view>
 
+#include "editors/delivery/script_messages.hpp"
 #include "worker/address.hpp"
 #include "worker/progress_text.hpp"
-#include "worker/script_messages.hpp"
 
 namespace sorvel::worker {
 
@@ -118,7 +118,7 @@ struct Request {
         curl_off_t announced = -1;
         curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         if (announced >= 0 && static_cast<std::uint64_t>(announced) > limit) {
-            fail(std::string(message::download_too_large));
+            fail(std::string(delivery::script_message::download_too_large));
             return false;
         }
         auto created = DownloadSink::create(*target);
@@ -135,7 +135,7 @@ struct Request {
     bool take(std::string_view bytes) {
         const std::uint64_t total = sink->bytes() + bytes.size();
         if (total > limit) {
-            fail(std::string(message::download_too_large));
+            fail(std::string(delivery::script_message::download_too_large));
             return false;
         }
         if (auto written = sink->write(bytes); !written) {
@@ -223,7 +223,7 @@ std::expected<WrittenFile, std::string> fetch(const std::string& address, const 
                                               std::uint64_t limit,
                                               const std::string& progress_path) {
     if (!is_https_without_credentials(address)) {
-        return std::unexpected(std::string(message::https_required));
+        return std::unexpected(std::string(delivery::script_message::insecure_address));
     }
     const std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());
     if (!handle) return std::unexpected(std::string("Could not start an HTTP client."));
@@ -249,7 +249,7 @@ std::expected<WrittenFile, std::string> fetch(const std::string& address, const 
                 const auto next =
                     request.location ? resolve_location(current, *request.location) : std::nullopt;
                 if (!next || !is_https_without_credentials(*next)) {
-                    return std::unexpected(std::string(message::unsafe_redirect));
+                    return std::unexpected(std::string(delivery::script_message::unsafe_redirect));
                 }
                 current = *next;
                 continue;
@@ -268,7 +268,7 @@ std::expected<WrittenFile, std::string> fetch(const std::string& address, const 
             return std::unexpected(std::string("The response ended without headers."));
         return request.sink->finish();
     }
-    return std::unexpected(std::string(message::too_many_redirects));
+    return std::unexpected(std::string(delivery::script_message::too_many_redirects));
 }
 
 }  // namespace sorvel::worker

@@ -7,10 +7,10 @@
 
 #include "core/platform/files.hpp"
 #include "core/storage/file_io.hpp"
+#include "editors/delivery/script_messages.hpp"
 #include "worker/download_sink.hpp"
 #include "worker/fetch.hpp"
 #include "worker/loose_object.hpp"
-#include "worker/script_messages.hpp"
 #include "worker/unpack.hpp"
 #include "worker/version_form.hpp"
 
@@ -78,10 +78,10 @@ std::expected<std::string, std::string> make_staging_folder(const std::string& b
 
 std::expected<void, std::string> check_unpacked(const std::string& staging,
                                                 std::string_view version) {
-    for (const std::string_view name : required_package_files) {
+    for (const std::string_view name : delivery::required_package_files) {
         const auto found = platform::metadata(staging + "/" + std::string(name));
         if (!found || found->kind != platform::FileKind::file) {
-            return std::unexpected(std::string(message::package_missing_prefix) +
+            return std::unexpected(std::string(delivery::script_message::package_missing) +
                                    std::string(name));
         }
     }
@@ -94,7 +94,7 @@ std::expected<void, std::string> check_unpacked(const std::string& staging,
     if (!record->is_one("schema") || !recorded_version ||
         !equals_ignoring_ascii_case(*recorded_version, version) ||
         !record->is_one("project_format")) {
-        return std::unexpected(fail_text(message::metadata_mismatch));
+        return std::unexpected(fail_text(delivery::script_message::metadata_mismatch));
     }
     return {};
 }
@@ -114,21 +114,22 @@ std::optional<std::string> full_install_root(std::string_view install_root) {
 
 std::expected<std::string, std::string> install_release(const studio::Catalog& catalog,
                                                         const InstallPlan& plan) {
-    if (!is_version_form(plan.version)) return std::unexpected(fail_text(message::invalid_version));
+    if (!is_version_form(plan.version))
+        return std::unexpected(fail_text(delivery::script_message::invalid_version));
     const studio::Release* release = unique_release(catalog, plan.version);
-    if (!release) return std::unexpected(fail_text(message::release_not_unique));
+    if (!release) return std::unexpected(fail_text(delivery::script_message::version_not_unique));
     if (release->project_format != 1 || release->bytes < 1 || release->bytes > max_package_bytes ||
         !is_hex_digest(release->sha256)) {
-        return std::unexpected(fail_text(message::invalid_package_description));
+        return std::unexpected(fail_text(delivery::script_message::bad_package_description));
     }
 
     const auto base = full_install_root(plan.install_root);
-    if (!base) return std::unexpected(fail_text(message::destination_invalid));
+    if (!base) return std::unexpected(fail_text(delivery::script_message::destination_taken));
     const std::string target = *base + "/" + plan.version;
     const std::string prefix = *base + "/";
     if (!equals_ignoring_ascii_case(std::string_view(target).substr(0, prefix.size()), prefix) ||
         entry_exists(target)) {
-        return std::unexpected(fail_text(message::destination_invalid));
+        return std::unexpected(fail_text(delivery::script_message::destination_taken));
     }
 
     const auto package =
@@ -138,7 +139,7 @@ std::expected<std::string, std::string> install_release(const studio::Catalog& c
     if (!package) return std::unexpected(package.error());
     if (package->bytes != release->bytes ||
         !equals_ignoring_ascii_case(hex(package->digest), release->sha256)) {
-        return std::unexpected(fail_text(message::package_mismatch));
+        return std::unexpected(fail_text(delivery::script_message::package_mismatch));
     }
 
     const auto staging = make_staging_folder(*base);

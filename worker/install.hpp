@@ -13,8 +13,6 @@
 namespace sorvel::worker {
 
 inline constexpr std::uint64_t max_package_bytes = 2'147'483'648;
-inline constexpr std::array<std::string_view, 4> required_package_files{
-    "Sorvel Editor.exe", "sorvel-player.exe", "sorvel-cli.exe", "editor-version.json"};
 
 struct InstallPlan {
     std::string version;          // the requested version

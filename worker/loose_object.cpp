@@ -87,18 +87,9 @@ std::optional<std::string> LooseObject::text(std::string_view key) const {
 
 bool LooseObject::is_one(std::string_view key) const {
     const LooseValue* value = find(key);
-    if (!value) return false;
-    if (value->kind == LooseValue::Kind::text) return value->text == "1";
-    if (value->kind != LooseValue::Kind::number) return false;
-    switch (value->number.kind) {
-        case json::NumberKind::unsigned_integer:
-            return value->number.unsigned_value == 1;
-        case json::NumberKind::signed_integer:
-            return false;
-        case json::NumberKind::floating:
-            return value->number.float_value == 1.0;
-    }
-    return false;
+    return value && value->kind == LooseValue::Kind::number &&
+           value->number.kind == json::NumberKind::unsigned_integer &&
+           value->number.unsigned_value == 1;
 }
 
 std::expected<LooseObject, std::string> parse_loose_object(std::string_view text) {

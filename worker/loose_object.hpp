@@ -29,8 +29,7 @@ public:
     const LooseValue* find(std::string_view key) const;
     // The member's text; none when it is missing, null or not a string.
     std::optional<std::string> text(std::string_view key) const;
-    // Whether the member equals the number 1 as the script compares it: a number of value 1, or
-    // the text "1".
+    // Whether the member is the integer 1 (not 1.0, not the text "1").
     bool is_one(std::string_view key) const;
 
     std::vector<std::pair<std::string, LooseValue>> members;

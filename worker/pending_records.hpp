@@ -1,4 +1,4 @@
-// The request and catalogue records the program reads (to be replaced by the shared ones).
+// The catalogue record the program reads (until the studio documents provide it).
 #pragma once
 
 #include <cstdint>
@@ -8,21 +8,6 @@
 
 #include "core/json/document.hpp"
 #include "core/json/schema.hpp"
-
-namespace sorvel::editors {
-
-struct DeliveryRequest {
-    std::string action;
-    std::string certificate;
-    std::string error;
-    std::string install_root;
-    std::string progress;
-    std::string result;
-    std::string url;
-    std::optional<std::string> version;
-};
-
-}  // namespace sorvel::editors
 
 namespace sorvel::studio {
 
@@ -52,20 +37,6 @@ struct Catalog {
 
 namespace sorvel::json {
 
-template <>
-struct Schema<editors::DeliveryRequest> {
-    static constexpr std::string_view name = "DeliveryRequest";
-    static constexpr auto fields = std::tuple{
-        field("action", &editors::DeliveryRequest::action),
-        field("certificate", &editors::DeliveryRequest::certificate),
-        field("error", &editors::DeliveryRequest::error),
-        field("install_root", &editors::DeliveryRequest::install_root),
-        field("progress", &editors::DeliveryRequest::progress),
-        field("result", &editors::DeliveryRequest::result),
-        field("url", &editors::DeliveryRequest::url),
-        field("version", &editors::DeliveryRequest::version),
-    };
-};
 template <>
 struct Schema<studio::Release> {
     static constexpr std::string_view name = "Release";

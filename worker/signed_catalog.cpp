@@ -3,9 +3,9 @@
 
 #include "core/platform/files.hpp"
 #include "core/storage/file_io.hpp"
+#include "editors/delivery/script_messages.hpp"
 #include "worker/base64.hpp"
 #include "worker/loose_object.hpp"
-#include "worker/script_messages.hpp"
 #include "worker/signature.hpp"
 
 namespace sorvel::worker {
@@ -24,7 +24,7 @@ std::expected<SignedCatalog, std::string> read_signed_catalog(const std::string&
         return std::unexpected(platform::display_path(envelope_path) + ": " + size.error().text);
     }
     if (size->size > max_envelope_bytes)
-        return std::unexpected(std::string(message::catalog_too_large));
+        return std::unexpected(std::string(delivery::script_message::catalog_too_large));
     const auto text = storage::read_file_limited(envelope_path, max_envelope_bytes);
     if (!text) return std::unexpected(text.error());
 
@@ -39,12 +39,12 @@ std::expected<SignedCatalog, std::string> read_signed_catalog(const std::string&
     if (!certificate) return std::unexpected(certificate.error());
     const auto verified = verify_rsa_sha256(*certificate, *payload, *signature);
     if (!verified) return std::unexpected(verified.error());
-    if (!*verified) return std::unexpected(std::string(message::signature_invalid));
+    if (!*verified) return std::unexpected(std::string(delivery::script_message::bad_signature));
 
     auto catalog = studio::parse_catalog_json(*payload);
     if (!catalog) return std::unexpected(catalog.error());
     if (catalog->schema != 1 || !equals_ignoring_ascii_case(catalog->product, "SorvelEditor")) {
-        return std::unexpected(std::string(message::unsupported_catalog));
+        return std::unexpected(std::string(delivery::script_message::unsupported_catalog));
     }
     return SignedCatalog{.payload = *payload, .catalog = std::move(*catalog)};
 }

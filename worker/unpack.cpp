@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "core/platform/files.hpp"
+#include "editors/delivery/script_messages.hpp"
 #include "worker/entry_rules.hpp"
-#include "worker/script_messages.hpp"
 
 namespace sorvel::worker {
 
@@ -158,7 +158,7 @@ std::expected<void, std::string> unpack_package(const std::string& package,
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     if (count < 0) return std::unexpected(archive_failure(zip_get_error(archive.get())));
     if (static_cast<std::uint64_t>(count) > max_archive_entries) {
-        return std::unexpected(std::string(message::too_many_entries));
+        return std::unexpected(std::string(delivery::script_message::too_many_entries));
     }
     const Descriptor staging_fd(
         ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "core/platform/system_folders.hpp"
+
 namespace sorvel::platform {
 namespace {
 
@@ -93,8 +95,18 @@ void TempFile::discard() noexcept {
 
 std::expected<TempFolder, std::string> TempFolder::create_in(std::string_view folder,
                                                              std::string_view prefix) {
-    auto made = create_unique(folder, prefix, [](const std::string& path) -> OsResult<bool> {
-        if (auto created = create_folder(path); !created) return std::unexpected(created.error());
+    return create_with(folder, prefix, &create_folder);
+}
+
+std::expected<TempFolder, std::string> TempFolder::create_private_in(std::string_view folder,
+                                                                     std::string_view prefix) {
+    return create_with(folder, prefix, &create_private_folder);
+}
+
+std::expected<TempFolder, std::string> TempFolder::create_with(
+    std::string_view folder, std::string_view prefix, OsResult<void> (*create)(std::string_view)) {
+    auto made = create_unique(folder, prefix, [create](const std::string& path) -> OsResult<bool> {
+        if (auto created = create(path); !created) return std::unexpected(created.error());
         return true;
     });
     if (!made) return std::unexpected(std::move(made.error()));

@@ -52,6 +52,9 @@ class TempFolder {
 public:
     static std::expected<TempFolder, std::string> create_in(std::string_view folder,
                                                             std::string_view prefix);
+    // The same for a folder that only the current user may enter (create_private_folder).
+    static std::expected<TempFolder, std::string> create_private_in(std::string_view folder,
+                                                                    std::string_view prefix);
     TempFolder(TempFolder&& other) noexcept : path_(std::exchange(other.path_, {})) {}
     TempFolder& operator=(TempFolder&& other) noexcept;
     TempFolder(const TempFolder&) = delete;
@@ -67,6 +70,9 @@ public:
 
 private:
     explicit TempFolder(std::string path) : path_(std::move(path)) {}
+    static std::expected<TempFolder, std::string> create_with(
+        std::string_view folder, std::string_view prefix,
+        OsResult<void> (*create)(std::string_view));
     void discard() noexcept;
 
     std::string path_;

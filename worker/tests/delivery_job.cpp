@@ -16,7 +16,7 @@
 #include "core/json/document.hpp"
 #include "core/platform/files.hpp"
 #include "core/storage/file_io.hpp"
-#include "worker/pending_records.hpp"
+#include "editors/delivery/request.hpp"
 #include "worker/tests/test_pki.hpp"
 
 extern char** environ;
@@ -100,7 +100,7 @@ DeliveryJob::DeliveryJob()
 
 void DeliveryJob::write_request(const std::string& action, const std::string& url,
                                 const std::optional<std::string>& version) {
-    const editors::DeliveryRequest request{
+    const delivery::DeliveryRequest request{
         .action = action,
         .certificate = path("Wrenmoor-LTD.cer"),
         .error = path("error.txt"),
@@ -110,7 +110,7 @@ void DeliveryJob::write_request(const std::string& action, const std::string& ur
         .url = url,
         .version = version,
     };
-    write_file(path("request.json"), json::write_document(request, json::Layout::compact));
+    write_file(path("request.json"), delivery::write_delivery_request(request).value());
 }
 
 void DeliveryJob::write_fixtures(const std::string& envelope, const std::string& package) {

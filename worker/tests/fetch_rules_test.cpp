@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "editors/delivery/script_messages.hpp"
 #include "worker/delivery_run.hpp"
-#include "worker/script_messages.hpp"
 #include "worker/tests/delivery_job.hpp"
 #include "worker/tests/https_server.hpp"
 #include "worker/tests/test_pki.hpp"
@@ -56,12 +56,12 @@ TEST_F(WorkerHttpsRun, AddressesMustBeHttpsWithoutCredentials) {
     server.route("/catalog.json", body_of(signed_envelope));
     const std::string port = std::to_string(server.port());
     expect_failure(catalog_from("http://127.0.0.1:" + port + "/catalog.json"),
-                   message::https_required);
+                   delivery::script_message::insecure_address);
     expect_failure(catalog_from("https://user@127.0.0.1:" + port + "/catalog.json"),
-                   message::https_required);
+                   delivery::script_message::insecure_address);
     expect_failure(catalog_from("https://user:pw@127.0.0.1:" + port + "/catalog.json"),
-                   message::https_required);
-    expect_failure(catalog_from("/catalog.json"), message::https_required);
+                   delivery::script_message::insecure_address);
+    expect_failure(catalog_from("/catalog.json"), delivery::script_message::insecure_address);
     EXPECT_EQ(server.requested(), std::vector<std::string>{});
 }
 
@@ -84,20 +84,21 @@ TEST_F(WorkerHttpsRun, RedirectChains) {
         server.route("/hop/" + std::to_string(n), redirect_to(std::to_string(n - 1)));
     EXPECT_EQ(catalog_from(server.url("/hop/4")), exit_success) << job.error().value_or("");
     EXPECT_EQ(server.requested().size(), 6u);  // five redirects, then the catalogue
-    expect_failure(catalog_from(server.url("/hop/5")), message::too_many_redirects);
+    expect_failure(catalog_from(server.url("/hop/5")),
+                   delivery::script_message::too_many_redirects);
 
     server.route("/absolute", redirect_to(server.url("/catalog.json"), 301));
     EXPECT_EQ(catalog_from(server.url("/absolute")), exit_success);
     server.route("/to-http", redirect_to("http://127.0.0.1:" + std::to_string(server.port()) +
                                          "/catalog.json"));
-    expect_failure(catalog_from(server.url("/to-http")), message::unsafe_redirect);
+    expect_failure(catalog_from(server.url("/to-http")), delivery::script_message::unsafe_redirect);
     server.route("/to-user", redirect_to("https://user@127.0.0.1:" + std::to_string(server.port()) +
                                          "/catalog.json"));
-    expect_failure(catalog_from(server.url("/to-user")), message::unsafe_redirect);
+    expect_failure(catalog_from(server.url("/to-user")), delivery::script_message::unsafe_redirect);
     Response no_location;
     no_location.status = 302;
     server.route("/nowhere", no_location);
-    expect_failure(catalog_from(server.url("/nowhere")), message::unsafe_redirect);
+    expect_failure(catalog_from(server.url("/nowhere")), delivery::script_message::unsafe_redirect);
 }
 
 TEST_F(WorkerHttpsRun, EnvelopeLengthsAnnouncedAndCounted) {
@@ -109,7 +110,7 @@ TEST_F(WorkerHttpsRun, EnvelopeLengthsAnnouncedAndCounted) {
     // One byte more, announced truthfully: refused at the headers, before the file is made.
     ::unlink(job.path("catalog.signed.json").c_str());
     server.route("/over", body_of(exact + " "));
-    expect_failure(catalog_from(server.url("/over")), message::download_too_large);
+    expect_failure(catalog_from(server.url("/over")), delivery::script_message::download_too_large);
     EXPECT_EQ(read_file(job.path("catalog.signed.json")), std::nullopt);
 
     // Announced falsely small... the server says a huge length but sends a little.
@@ -117,14 +118,16 @@ TEST_F(WorkerHttpsRun, EnvelopeLengthsAnnouncedAndCounted) {
     announced.length = Response::Length::announced;
     announced.announced = 1'000'000'000;
     server.route("/announced", announced);
-    expect_failure(catalog_from(server.url("/announced")), message::download_too_large);
+    expect_failure(catalog_from(server.url("/announced")),
+                   delivery::script_message::download_too_large);
     EXPECT_EQ(read_file(job.path("catalog.signed.json")), std::nullopt);
 
     // No length at all: the count stops it, and the part written stays in the job folder.
     Response absent = body_of(exact + std::string(100'000, ' '));
     absent.length = Response::Length::absent;
     server.route("/absent", absent);
-    expect_failure(catalog_from(server.url("/absent")), message::download_too_large);
+    expect_failure(catalog_from(server.url("/absent")),
+                   delivery::script_message::download_too_large);
     const auto partial = read_file(job.path("catalog.signed.json"));
     ASSERT_TRUE(partial);
     EXPECT_LE(partial->size(), 262'144u);
@@ -168,7 +171,7 @@ TEST_F(WorkerHttpsInstall, PackageOverHttps) {
 TEST_F(WorkerHttpsInstall, APlainHttpPackageAddressFailsAfterTheCatalogue) {
     const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/editor.zip";
     EXPECT_EQ(DeliveryJob::wait(start_install(address)), exit_failure);
-    EXPECT_EQ(job.error(), std::string(message::https_required));
+    EXPECT_EQ(job.error(), std::string(delivery::script_message::insecure_address));
     EXPECT_EQ(server.requested(), std::vector<std::string>{"/catalog.json"});
 }
 
@@ -203,7 +206,8 @@ TEST_F(WorkerHttpsInstall, ProgressAfterAQuarterAndAWholeMebibyte) {
         pausing.release_pause();
         // The package lacks the editor's files: the run ends after unpacking.
         EXPECT_EQ(DeliveryJob::wait(pid), exit_failure);
-        EXPECT_EQ(job.error(), std::string(message::package_missing_prefix) + "Sorvel Editor.exe");
+        EXPECT_EQ(job.error(),
+                  std::string(delivery::script_message::package_missing) + "Sorvel Editor.exe");
     }
 }
 
@@ -212,7 +216,7 @@ TEST_F(WorkerHttpsInstall, APackageLargerThanDescribedStopsAtTheLimit) {
     longer.length = Response::Length::absent;
     server.route("/editor.zip", longer);
     EXPECT_EQ(DeliveryJob::wait(start_install(server.url("/editor.zip"))), exit_failure);
-    EXPECT_EQ(job.error(), std::string(message::download_too_large));
+    EXPECT_EQ(job.error(), std::string(delivery::script_message::download_too_large));
     EXPECT_LE(read_file(job.path("editor.zip")).value_or("").size(), package.size());
     EXPECT_EQ(folder_names(job.sandbox()), std::vector<std::string>{});
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "editors/delivery/script_messages.hpp"
 #include "worker/delivery_run.hpp"
-#include "worker/script_messages.hpp"
 #include "worker/tests/delivery_job.hpp"
 #include "worker/tests/test_pki.hpp"
 #include "worker/tests/zip_writer.hpp"
@@ -89,14 +89,16 @@ TEST_F(WorkerFixtureRun, InstallUnpacksAndMovesIntoPlace) {
     // The same version again fails before the package is copied.
     ::unlink(job.path("editor.zip").c_str());
     ::unlink(job.path("result.json").c_str());
-    expect_failure(install_entries(package_entries("1.2.3")), message::destination_invalid);
+    expect_failure(install_entries(package_entries("1.2.3")),
+                   delivery::script_message::destination_taken);
     EXPECT_EQ(read_file(job.path("editor.zip")), std::nullopt);
 }
 
 TEST_F(WorkerFixtureRun, ADanglingLinkCountsAsAnInstalledVersion) {
     ASSERT_EQ(::mkdir(job.install_root().c_str(), 0755), 0);
     ASSERT_EQ(::symlink("/nonexistent/target", (job.install_root() + "/1.2.3").c_str()), 0);
-    expect_failure(install_entries(package_entries("1.2.3")), message::destination_invalid);
+    expect_failure(install_entries(package_entries("1.2.3")),
+                   delivery::script_message::destination_taken);
 }
 
 TEST_F(WorkerFixtureRun, EnvelopeSignatureAndSchema) {
@@ -112,14 +114,15 @@ TEST_F(WorkerFixtureRun, EnvelopeSignatureAndSchema) {
     const std::string other = catalog_json({}, 1, "SorvelEditorX");
     const std::string tampered = "{\"Payload\":\"" + base64(other) + "\",\"Signature\":\"" +
                                  base64(sign(publisher, payload)) + "\"}";
-    expect_failure(run_catalog(tampered), message::signature_invalid);
-    expect_failure(run_catalog(envelope(payload, impostor_key())), message::signature_invalid);
+    expect_failure(run_catalog(tampered), delivery::script_message::bad_signature);
+    expect_failure(run_catalog(envelope(payload, impostor_key())),
+                   delivery::script_message::bad_signature);
     expect_failure(run_catalog("{\"payload\":\"" + base64(payload) + "\"}"),
-                   message::signature_invalid);
+                   delivery::script_message::bad_signature);
     expect_failure(run_catalog(envelope(catalog_json({}, 2), publisher)),
-                   message::unsupported_catalog);
+                   delivery::script_message::unsupported_catalog);
     expect_failure(run_catalog(envelope(catalog_json({}, 1, "OtherEditor"), publisher)),
-                   message::unsupported_catalog);
+                   delivery::script_message::unsupported_catalog);
 
     // Member names and the product are compared without regard to case.
     const std::string lower = catalog_json({}, 1, "sorveleditor");
@@ -138,7 +141,7 @@ TEST_F(WorkerFixtureRun, EnvelopeSizeLimitOnTheFile) {
 
     ::unlink(job.path("result.json").c_str());
     job.write_fixtures(padded + " ");
-    expect_failure(job.run(true), message::catalog_too_large);
+    expect_failure(job.run(true), delivery::script_message::catalog_too_large);
 }
 
 TEST_F(WorkerFixtureRun, MalformedEnvelopesCarryTheReadersText) {
@@ -154,7 +157,7 @@ TEST_F(WorkerFixtureRun, MalformedEnvelopesCarryTheReadersText) {
 TEST_F(WorkerFixtureRun, UnknownActionAfterTheCatalogue) {
     job.write_fixtures(envelope(catalog_json({}), test_pki().publisher_key.get()));
     job.write_request("uninstall", "https://127.0.0.1:1/catalog.json", std::nullopt);
-    expect_failure(job.run(true), message::unknown_action);
+    expect_failure(job.run(true), delivery::script_message::unknown_action);
 }
 
 TEST_F(WorkerFixtureRun, SetUpFailuresWriteNoErrorFile) {
@@ -166,26 +169,27 @@ TEST_F(WorkerFixtureRun, SetUpFailuresWriteNoErrorFile) {
 
 TEST_F(WorkerFixtureRun, ReleaseSelectionAndDescription) {
     const std::string package = zip_archive(package_entries("1.2.3"));
-    expect_failure(install(package, {}, "1.2"), message::invalid_version);
-    expect_failure(install(package, {}, "1.2.3 "), message::invalid_version);
-    expect_failure(install(package, {release_of(package, "1.2.4")}), message::release_not_unique);
+    expect_failure(install(package, {}, "1.2"), delivery::script_message::invalid_version);
+    expect_failure(install(package, {}, "1.2.3 "), delivery::script_message::invalid_version);
+    expect_failure(install(package, {release_of(package, "1.2.4")}),
+                   delivery::script_message::version_not_unique);
     expect_failure(install(package, {release_of(package), release_of(package, "1.2.3")}),
-                   message::release_not_unique);
+                   delivery::script_message::version_not_unique);
     const auto described = [&](auto change) {
         TestRelease release = release_of(package);
         change(release);
         return install(package, {release});
     };
     expect_failure(described([](TestRelease& r) { r.bytes = 0; }),
-                   message::invalid_package_description);
+                   delivery::script_message::bad_package_description);
     expect_failure(described([](TestRelease& r) { r.bytes = 2'147'483'649; }),
-                   message::invalid_package_description);
+                   delivery::script_message::bad_package_description);
     expect_failure(described([](TestRelease& r) { r.project_format = 2; }),
-                   message::invalid_package_description);
+                   delivery::script_message::bad_package_description);
     expect_failure(described([](TestRelease& r) { r.sha256.pop_back(); }),
-                   message::invalid_package_description);
+                   delivery::script_message::bad_package_description);
     expect_failure(described([](TestRelease& r) { r.sha256[0] = 'g'; }),
-                   message::invalid_package_description);
+                   delivery::script_message::bad_package_description);
     expect_nothing_installed();
 }
 
@@ -201,17 +205,17 @@ TEST_F(WorkerFixtureRun, ChecksumOrLengthMismatchLeavesNoStagingFolder) {
     const std::string package = zip_archive(package_entries("1.2.3"));
     TestRelease wrong_digest = release_of(package);
     wrong_digest.sha256 = sha256_hex("something else");
-    expect_failure(install(package, {wrong_digest}), message::package_mismatch);
+    expect_failure(install(package, {wrong_digest}), delivery::script_message::package_mismatch);
     TestRelease wrong_size = release_of(package);
     wrong_size.bytes += 1;
-    expect_failure(install(package, {wrong_size}), message::package_mismatch);
+    expect_failure(install(package, {wrong_size}), delivery::script_message::package_mismatch);
     expect_nothing_installed();
 }
 
 TEST_F(WorkerFixtureRun, TooManyEntries) {
     std::vector<ZipEntry> entries(10'001);
     for (std::size_t i = 0; i < entries.size(); ++i) entries[i].name = "f" + std::to_string(i);
-    expect_failure(install_entries(entries), message::too_many_entries);
+    expect_failure(install_entries(entries), delivery::script_message::too_many_entries);
     EXPECT_EQ(folder_names(staging_folder()), std::vector<std::string>{});
 }
 
@@ -238,7 +242,7 @@ TEST_F(WorkerFixtureRun, EachUnsafeEntryFailsAndLeavesOnlyTheStagingFolder) {
         std::vector<ZipEntry> entries = package_entries("1.2.3");
         entries.insert(entries.begin() + 1,
                        ZipEntry(entry.name, "../../etc").with_attributes(entry.attributes));
-        expect_failure(install_entries(entries), message::unsafe_entry);
+        expect_failure(install_entries(entries), delivery::script_message::unsafe_entry);
         // Only the entry before the unsafe one was unpacked.
         EXPECT_EQ(folder_names(staging_folder()), std::vector<std::string>{"Sorvel Editor.exe"});
     }
@@ -248,14 +252,14 @@ TEST_F(WorkerFixtureRun, DeclaredSizesAboveFourGibibytes) {
     std::vector<ZipEntry> entries = package_entries("1.2.3");
     entries.insert(entries.begin(),
                    {ZipEntry("a/").declaring(0xFFFFFFFEu), ZipEntry("b/").declaring(3)});
-    expect_failure(install_entries(entries), message::expanded_too_large);
+    expect_failure(install_entries(entries), delivery::script_message::expanded_too_large);
     EXPECT_EQ(folder_names(staging_folder()), std::vector<std::string>{"a"});
 }
 
 TEST_F(WorkerFixtureRun, AnEmptyNameEscapesTheStagingFolder) {
     std::vector<ZipEntry> entries = package_entries("1.2.3");
     entries.push_back(ZipEntry("", "x"));
-    expect_failure(install_entries(entries), message::archive_escapes);
+    expect_failure(install_entries(entries), delivery::script_message::entry_escapes);
 }
 
 TEST_F(WorkerFixtureRun, EntriesThatLieAboutTheirContentFail) {
@@ -291,7 +295,7 @@ TEST_F(WorkerFixtureRun, MissingRequiredFileLeavesTheStagingFolder) {
     std::vector<ZipEntry> entries = package_entries("1.2.3");
     std::erase_if(entries, [](const ZipEntry& e) { return e.name == "sorvel-cli.exe"; });
     expect_failure(install_entries(entries),
-                   std::string(message::package_missing_prefix) + "sorvel-cli.exe");
+                   std::string(delivery::script_message::package_missing) + "sorvel-cli.exe");
     EXPECT_EQ(folder_names(staging_folder()),
               (std::vector<std::string>{"Sorvel Editor.exe", "editor-version.json", "resources",
                                         "sorvel-player.exe"}));
@@ -302,13 +306,13 @@ TEST_F(WorkerFixtureRun, RequiredFilesMustBeFiles) {
     std::erase_if(entries, [](const ZipEntry& e) { return e.name == "sorvel-player.exe"; });
     entries.push_back(ZipEntry("sorvel-player.exe/"));
     expect_failure(install_entries(entries),
-                   std::string(message::package_missing_prefix) + "sorvel-player.exe");
+                   std::string(delivery::script_message::package_missing) + "sorvel-player.exe");
 }
 
 TEST_F(WorkerFixtureRun, VersionRecordOfAnotherVersion) {
     expect_failure(install(zip_archive(package_entries("1.2.4")),
                            {release_of(zip_archive(package_entries("1.2.4")))}),
-                   message::metadata_mismatch);
+                   delivery::script_message::metadata_mismatch);
     staging_folder();
 }
 

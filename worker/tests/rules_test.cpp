@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "editors/delivery/script_messages.hpp"
 #include "worker/address.hpp"
 #include "worker/base64.hpp"
 #include "worker/delivery_run.hpp"
 #include "worker/entry_rules.hpp"
 #include "worker/fetch.hpp"
 #include "worker/progress_text.hpp"
-#include "worker/script_messages.hpp"
 #include "worker/version_form.hpp"
 
 namespace sorvel::worker {
@@ -174,23 +174,23 @@ TEST(WorkerEntryRules, EachEntryInOrder) {
         {"bin/", dos_folder, 0, std::nullopt},
         {"bin\\tool.dll", 0, 10, std::nullopt},
         {"a//b", 0, 1, std::nullopt},
-        {"..", 0, 1, message::unsafe_entry},
-        {"a/../b", 0, 1, message::unsafe_entry},
-        {"a/./b", 0, 1, message::unsafe_entry},
-        {"./a", 0, 1, message::unsafe_entry},
-        {"a\\..\\b", 0, 1, message::unsafe_entry},
-        {"/etc/passwd", 0, 1, message::unsafe_entry},
-        {"\\etc\\passwd", 0, 1, message::unsafe_entry},
-        {"C:/x", 0, 1, message::unsafe_entry},
-        {"a:stream", 0, 1, message::unsafe_entry},
-        {"dir./x", 0, 1, message::unsafe_entry},
-        {"file ", 0, 1, message::unsafe_entry},
-        {"dir /x", 0, 1, message::unsafe_entry},
-        {"link", unix_link, 1, message::unsafe_entry},
-        {"link", 0xA000u << 16 | 0x20, 1, message::unsafe_entry},
-        {"", 0, 0, message::archive_escapes},
-        {"/", 0, 0, message::unsafe_entry},
-        {"big", 0, 4'294'967'297, message::expanded_too_large},
+        {"..", 0, 1, delivery::script_message::unsafe_entry},
+        {"a/../b", 0, 1, delivery::script_message::unsafe_entry},
+        {"a/./b", 0, 1, delivery::script_message::unsafe_entry},
+        {"./a", 0, 1, delivery::script_message::unsafe_entry},
+        {"a\\..\\b", 0, 1, delivery::script_message::unsafe_entry},
+        {"/etc/passwd", 0, 1, delivery::script_message::unsafe_entry},
+        {"\\etc\\passwd", 0, 1, delivery::script_message::unsafe_entry},
+        {"C:/x", 0, 1, delivery::script_message::unsafe_entry},
+        {"a:stream", 0, 1, delivery::script_message::unsafe_entry},
+        {"dir./x", 0, 1, delivery::script_message::unsafe_entry},
+        {"file ", 0, 1, delivery::script_message::unsafe_entry},
+        {"dir /x", 0, 1, delivery::script_message::unsafe_entry},
+        {"link", unix_link, 1, delivery::script_message::unsafe_entry},
+        {"link", 0xA000u << 16 | 0x20, 1, delivery::script_message::unsafe_entry},
+        {"", 0, 0, delivery::script_message::entry_escapes},
+        {"/", 0, 0, delivery::script_message::unsafe_entry},
+        {"big", 0, 4'294'967'297, delivery::script_message::expanded_too_large},
     };
     for (const auto& c : cases) {
         EntryRules rules;
@@ -201,17 +201,17 @@ TEST(WorkerEntryRules, EachEntryInOrder) {
 TEST(WorkerEntryRules, RepeatsIgnoringCaseAndTheDeclaredTotal) {
     EntryRules rules;
     EXPECT_EQ(rules.check("Docs/Readme.txt", 0, 1), std::nullopt);
-    EXPECT_EQ(rules.check("docs/README.TXT", 0, 1), message::unsafe_entry);
+    EXPECT_EQ(rules.check("docs/README.TXT", 0, 1), delivery::script_message::unsafe_entry);
     EntryRules same;
     EXPECT_EQ(same.check(entry_name("a\\b"), 0, 1), std::nullopt);
-    EXPECT_EQ(same.check("a/b", 0, 1), message::unsafe_entry);
+    EXPECT_EQ(same.check("a/b", 0, 1), delivery::script_message::unsafe_entry);
 
     EntryRules total;
     EXPECT_EQ(total.check("one", 0, 2'147'483'648), std::nullopt);
     EXPECT_EQ(total.check("two", 0, 2'147'483'648), std::nullopt);  // exactly 4 GiB
-    EXPECT_EQ(total.check("three", 0, 1), message::expanded_too_large);
+    EXPECT_EQ(total.check("three", 0, 1), delivery::script_message::expanded_too_large);
     EntryRules huge;
-    EXPECT_EQ(huge.check("one", 0, UINT64_MAX), message::expanded_too_large);
+    EXPECT_EQ(huge.check("one", 0, UINT64_MAX), delivery::script_message::expanded_too_large);
 }
 
 TEST(WorkerArguments, NamesIgnoringCase) {

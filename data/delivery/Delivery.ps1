@@ -1,0 +1,279 @@
+# Delivery.ps1: fetches the signed release catalogue of the Sorvel Editor and installs editor
+# releases, for the Sorvel Editor Hub. Windows PowerShell 5.1 and the .NET classes that ship with it.
+#
+# powershell.exe -NoProfile -NonInteractive -ExecutionPolicy Bypass -File Delivery.ps1 -Request <request.json>
+#
+# The request names the action ("catalog" or "install"), the version to install, the catalogue
+# address, the installation folder, the publisher certificate and the progress, result and error
+# files. Exit code 0: the result file is written and the progress file reads "Complete". Exit code
+# 1: the error file holds the failure message. Text files are UTF-8 without a byte-order mark and
+# without a final line break. Every path goes to .NET methods or to -LiteralPath, never to a
+# parameter that expands wildcards.
+param(
+    [Parameter(Mandatory = $true)][string]$Request,
+    [string]$FixtureDirectory = ''
+)
+
+$ErrorActionPreference = 'Stop'
+Add-Type -AssemblyName System.Net.Http
+Add-Type -AssemblyName System.IO.Compression
+Add-Type -AssemblyName System.IO.Compression.FileSystem
+[Net.ServicePointManager]::SecurityProtocol = [Net.ServicePointManager]::SecurityProtocol -bor [Net.SecurityProtocolType]::Tls12
+
+$CatalogLimit = 262144
+$ReadBufferSize = 131072
+$MaxRequests = 6
+$MaxPackageBytes = 2147483648
+$MaxEntries = 10000
+$MaxExpandedBytes = 4294967296
+$RequiredFiles = @('Sorvel Editor.exe', 'sorvel-player.exe', 'sorvel-cli.exe', 'editor-version.json')
+$Invariant = [Globalization.CultureInfo]::InvariantCulture
+$IgnoreCase = [StringComparison]::OrdinalIgnoreCase
+# Reading refuses bytes that are not UTF-8; writing adds no byte-order mark.
+$Utf8 = New-Object System.Text.UTF8Encoding($false, $true)
+
+$RequestPath = [IO.Path]::GetFullPath($Request)
+$JobFolder = [IO.Path]::GetDirectoryName($RequestPath)
+$Job = [IO.File]::ReadAllText($RequestPath, $Utf8) | ConvertFrom-Json
+
+function Write-Text([string]$Path, [string]$Text) {
+    [IO.File]::WriteAllText($Path, $Text, $Utf8)
+}
+
+function Read-Json([string]$Path) {
+    return [IO.File]::ReadAllText($Path, $Utf8) | ConvertFrom-Json
+}
+
+function Test-Integer($Value) {
+    return ($Value -is [int]) -or ($Value -is [long])
+}
+
+# The message of a failure as the failing command or class gave it, without the wrapper that
+# PowerShell puts around exceptions of .NET method calls.
+function Get-FailureMessage($Failure) {
+    $exception = $Failure.Exception
+    while ((($exception -is [System.Management.Automation.MethodInvocationException]) -or
+            ($exception -is [AggregateException])) -and ($null -ne $exception.InnerException)) {
+        $exception = $exception.InnerException
+    }
+    return $exception.Message
+}
+
+function Test-SafeAddress($Address) {
+    return ($null -ne $Address) -and $Address.IsAbsoluteUri -and ($Address.Scheme -eq 'https') -and
+        [string]::IsNullOrEmpty($Address.UserInfo)
+}
+
+# "0", "0.2", "5", "12.3": megabytes rounded to one decimal, halves to even, with a dot.
+function Format-Megabytes([long]$Bytes) {
+    $megabytes = [Math]::Round($Bytes / 1048576, 1, [MidpointRounding]::ToEven)
+    return $megabytes.ToString('0.#', $Invariant)
+}
+
+# Streams the body of a response into the target file, reporting progress after every read.
+function Copy-Body($Response, [string]$Target, [long]$Limit) {
+    $body = $Response.Content.ReadAsStreamAsync().GetAwaiter().GetResult()
+    try {
+        $file = [IO.File]::Open($Target, [IO.FileMode]::Create, [IO.FileAccess]::Write, [IO.FileShare]::None)
+        try {
+            $buffer = New-Object byte[] $ReadBufferSize
+            $total = [long]0
+            while (($read = $body.Read($buffer, 0, $buffer.Length)) -gt 0) {
+                $total += $read
+                if ($total -gt $Limit) { throw 'Download exceeds its size limit.' }
+                $file.Write($buffer, 0, $read)
+                Write-Text $Job.progress ('Downloaded ' + (Format-Megabytes $total) + ' MB')
+            }
+        } finally {
+            $file.Dispose()
+        }
+    } finally {
+        $body.Dispose()
+    }
+}
+
+# Downloads an HTTPS address into the target file, following at most five redirects by hand
+# (each to HTTPS only) and refusing a body larger than the limit.
+function Save-Download([string]$Address, [string]$Target, [long]$Limit) {
+    $uri = $null
+    if (-not [Uri]::TryCreate($Address, [UriKind]::Absolute, [ref]$uri) -or -not (Test-SafeAddress $uri)) {
+        throw 'Downloads require HTTPS without embedded credentials.'
+    }
+    $handler = New-Object System.Net.Http.HttpClientHandler
+    $handler.AllowAutoRedirect = $false
+    $client = New-Object System.Net.Http.HttpClient($handler)
+    try {
+        $client.Timeout = [TimeSpan]::FromMinutes(30)
+        for ($attempt = 0; $attempt -lt $MaxRequests; $attempt++) {
+            $response = $client.GetAsync($uri, [System.Net.Http.HttpCompletionOption]::ResponseHeadersRead).GetAwaiter().GetResult()
+            try {
+                $status = [int]$response.StatusCode
+                if (($status -ge 300) -and ($status -le 399)) {
+                    $next = $null
+                    $location = $response.Headers.Location
+                    if (($null -eq $location) -or -not [Uri]::TryCreate($uri, $location, [ref]$next) -or
+                        -not (Test-SafeAddress $next)) {
+                        throw 'Unsafe download redirect.'
+                    }
+                    $uri = $next
+                    continue
+                }
+                [void]$response.EnsureSuccessStatusCode()
+                $announced = $response.Content.Headers.ContentLength
+                if (($null -ne $announced) -and ($announced -gt $Limit)) {
+                    throw 'Download exceeds its size limit.'
+                }
+                Copy-Body $response $Target $Limit
+                return
+            } finally {
+                $response.Dispose()
+            }
+        }
+        throw 'Too many download redirects.'
+    } finally {
+        $client.Dispose()
+    }
+}
+
+# Copies the named file of the fixture folder, or downloads the address, into the target file.
+function Get-Download([string]$FixtureName, [string]$Address, [string]$Target, [long]$Limit) {
+    if ($FixtureDirectory -ne '') {
+        [IO.File]::Copy([IO.Path]::Combine($FixtureDirectory, $FixtureName), $Target, $true)
+    } else {
+        Save-Download $Address $Target $Limit
+    }
+}
+
+# The verified catalogue of a signed envelope file.
+function Read-Catalog([string]$Path) {
+    if ((New-Object IO.FileInfo($Path)).Length -gt $CatalogLimit) { throw 'Catalog exceeds size limit.' }
+    $envelope = Read-Json $Path
+    $payload = [Convert]::FromBase64String([string]$envelope.Payload)
+    $signature = [Convert]::FromBase64String([string]$envelope.Signature)
+    $certificate = New-Object System.Security.Cryptography.X509Certificates.X509Certificate2([string]$Job.certificate)
+    $key = [System.Security.Cryptography.X509Certificates.RSACertificateExtensions]::GetRSAPublicKey($certificate)
+    $valid = $key.VerifyData($payload, $signature, [System.Security.Cryptography.HashAlgorithmName]::SHA256,
+        [System.Security.Cryptography.RSASignaturePadding]::Pkcs1)
+    if (-not $valid) { throw 'Catalog signature is invalid.' }
+    $catalog = $Utf8.GetString($payload) | ConvertFrom-Json
+    if (-not (Test-Integer $catalog.schema) -or ($catalog.schema -ne 1) -or
+        -not ($catalog.product -is [string]) -or -not ($catalog.product -ieq 'SorvelEditor')) {
+        throw 'Unsupported release catalog.'
+    }
+    return $catalog
+}
+
+function Get-FileSha256([string]$Path) {
+    $sha = [Security.Cryptography.SHA256]::Create()
+    $stream = [IO.File]::OpenRead($Path)
+    try {
+        return [BitConverter]::ToString($sha.ComputeHash($stream)).Replace('-', '')
+    } finally {
+        $stream.Dispose()
+        $sha.Dispose()
+    }
+}
+
+function Test-SafeEntry($Entry, [string]$Name) {
+    if ($Name.StartsWith('/') -or $Name.Contains(':')) { return $false }
+    foreach ($segment in $Name.Split('/')) {
+        if (($segment -eq '.') -or ($segment -eq '..') -or $segment.EndsWith('.') -or $segment.EndsWith(' ')) {
+            return $false
+        }
+    }
+    $kind = ([int]$Entry.ExternalAttributes -shr 16) -band 0xF000
+    return $kind -ne 0xA000
+}
+
+# Unpacks the package into the staging folder, refusing unsafe names, links, repeated names and
+# oversized content, and never writing over an existing file.
+function Expand-Package([string]$Package, [string]$Stage) {
+    $stagePrefix = $Stage.TrimEnd([char[]]@('\', '/')) + [IO.Path]::DirectorySeparatorChar
+    $archive = [IO.Compression.ZipFile]::OpenRead($Package)
+    try {
+        if ($archive.Entries.Count -gt $MaxEntries) { throw 'Too many archive entries.' }
+        $names = New-Object 'System.Collections.Generic.HashSet[string]' ([StringComparer]::OrdinalIgnoreCase)
+        $expanded = [decimal]0
+        foreach ($entry in $archive.Entries) {
+            $name = $entry.FullName.Replace('\', '/')
+            if (-not (Test-SafeEntry $entry $name) -or -not $names.Add($name)) { throw 'Unsafe archive entry.' }
+            $expanded += $entry.Length
+            if ($expanded -gt $MaxExpandedBytes) { throw 'Expanded package exceeds size limit.' }
+            $destination = [IO.Path]::GetFullPath([IO.Path]::Combine($Stage, $name))
+            if (-not $destination.StartsWith($stagePrefix, $IgnoreCase)) { throw 'Archive escapes installation folder.' }
+            if ($name.EndsWith('/')) {
+                [void][IO.Directory]::CreateDirectory($destination)
+            } else {
+                [void][IO.Directory]::CreateDirectory([IO.Path]::GetDirectoryName($destination))
+                [IO.Compression.ZipFileExtensions]::ExtractToFile($entry, $destination, $false)
+            }
+        }
+    } finally {
+        $archive.Dispose()
+    }
+}
+
+function Install-Release($Catalog, [string]$Version) {
+    if ($Version -cnotmatch '^[0-9]+\.[0-9]+\.[0-9]+(-[A-Za-z0-9]+([.-][A-Za-z0-9]+)*)?\z') {
+        throw 'Invalid version.'
+    }
+    $found = @($Catalog.releases | Where-Object { ($_.version -is [string]) -and ($_.version -ieq $Version) })
+    if ($found.Count -ne 1) { throw 'Version is missing or duplicated in the signed catalog.' }
+    $release = $found[0]
+    if (-not (Test-Integer $release.project_format) -or ($release.project_format -ne 1) -or
+        -not (Test-Integer $release.bytes) -or ($release.bytes -lt 1) -or ($release.bytes -gt $MaxPackageBytes) -or
+        -not ($release.sha256 -is [string]) -or ($release.sha256 -cnotmatch '^[0-9A-Fa-f]{64}\z')) {
+        throw 'Invalid editor package description.'
+    }
+
+    $base = [IO.Path]::GetFullPath([string]$Job.install_root)
+    $target = [IO.Path]::GetFullPath([IO.Path]::Combine($base, $Version))
+    $basePrefix = $base.TrimEnd([char[]]@('\', '/')) + [IO.Path]::DirectorySeparatorChar
+    if (-not $target.StartsWith($basePrefix, $IgnoreCase) -or [IO.Directory]::Exists($target) -or
+        [IO.File]::Exists($target)) {
+        throw 'Version is already installed or destination is invalid.'
+    }
+
+    $package = [IO.Path]::Combine($JobFolder, 'editor.zip')
+    Get-Download 'editor.zip' ([string]$release.url) $package ([long]$release.bytes)
+    if (((New-Object IO.FileInfo($package)).Length -ne $release.bytes) -or
+        -not [string]::Equals((Get-FileSha256 $package), $release.sha256, $IgnoreCase)) {
+        throw 'Package checksum or length does not match the signed catalog.'
+    }
+
+    $stage = [IO.Path]::Combine($base, '.install-' + [Guid]::NewGuid().ToString('N'))
+    [void][IO.Directory]::CreateDirectory($stage)
+    Expand-Package $package $stage
+    foreach ($required in $RequiredFiles) {
+        if (-not [IO.File]::Exists([IO.Path]::Combine($stage, $required))) {
+            throw ('Package is missing ' + $required)
+        }
+    }
+    $metadata = Read-Json ([IO.Path]::Combine($stage, 'editor-version.json'))
+    if (-not (Test-Integer $metadata.schema) -or ($metadata.schema -ne 1) -or
+        -not ($metadata.version -is [string]) -or -not ($metadata.version -ieq $Version) -or
+        -not (Test-Integer $metadata.project_format) -or ($metadata.project_format -ne 1)) {
+        throw 'Installed version metadata does not match.'
+    }
+    [IO.Directory]::Move($stage, $target)
+    Write-Text $Job.result $target
+}
+
+try {
+    $envelopePath = [IO.Path]::Combine($JobFolder, 'catalog.signed.json')
+    Get-Download 'catalog.json' ([string]$Job.url) $envelopePath $CatalogLimit
+    $catalog = Read-Catalog $envelopePath
+    $action = [string]$Job.action
+    if ($action -ieq 'catalog') {
+        Write-Text $Job.result (ConvertTo-Json -InputObject $catalog -Depth 20)
+    } elseif ($action -ieq 'install') {
+        Install-Release $catalog ([string]$Job.version)
+    } else {
+        throw 'Unknown delivery action.'
+    }
+    Write-Text $Job.progress 'Complete'
+    exit 0
+} catch {
+    Write-Text $Job.error (Get-FailureMessage $_)
+    exit 1
+}

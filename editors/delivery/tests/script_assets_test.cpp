@@ -1,0 +1,49 @@
+// The shipped script and certificate: the script is ASCII and writes every message of the shared
+// table word for word; the certificate is a DER certificate.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editors/delivery/assets.hpp"
+#include "editors/delivery/script_messages.hpp"
+
+namespace sorvel::delivery {
+namespace {
+
+TEST(DeliveryScript, IsAscii) {
+    ASSERT_FALSE(data::delivery_script.empty());
+    for (std::size_t i = 0; i < data::delivery_script.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(data::delivery_script[i]);
+        ASSERT_LT(byte, 0x80) << "non-ASCII byte at offset " << i;
+    }
+}
+
+// The script writes its messages as single-quoted strings.
+TEST(DeliveryScript, HoldsEveryMessageOfTheTable) {
+    for (const std::string_view message : script_message::all) {
+        const std::string literal = "'" + std::string(message) + "'";
+        EXPECT_NE(data::delivery_script.find(literal), std::string_view::npos) << message;
+    }
+}
+
+TEST(DeliveryScript, NamesTheRequiredFilesInOrder) {
+    std::string list;
+    for (const std::string_view name : required_package_files) {
+        list += (list.empty() ? "" : ", ") + ("'" + std::string(name) + "'");
+    }
+    EXPECT_NE(data::delivery_script.find("@(" + list + ")"), std::string_view::npos) << list;
+}
+
+TEST(PublisherCertificate, IsOneDerSequence) {
+    const std::string_view der = data::publisher_certificate;
+    ASSERT_GT(der.size(), 4u);
+    // SEQUENCE with a two-byte long-form length that covers exactly the rest of the file.
+    EXPECT_EQ(static_cast<unsigned char>(der[0]), 0x30);
+    EXPECT_EQ(static_cast<unsigned char>(der[1]), 0x82);
+    const std::size_t length =
+        static_cast<unsigned char>(der[2]) * 256u + static_cast<unsigned char>(der[3]);
+    EXPECT_EQ(length + 4, der.size());
+}
+
+}  // namespace
+}  // namespace sorvel::delivery
