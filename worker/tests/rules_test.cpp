@@ -14,6 +14,7 @@
 #include "worker/delivery_run.hpp"
 #include "worker/entry_rules.hpp"
 #include "worker/fetch.hpp"
+#include "worker/loose_object.hpp"
 #include "worker/progress_text.hpp"
 #include "worker/version_form.hpp"
 
@@ -227,6 +228,46 @@ TEST(WorkerArguments, NamesIgnoringCase) {
     EXPECT_FALSE(parse({"-Request"}));
     EXPECT_FALSE(parse({"-FixtureDirectory", "f"}));
     EXPECT_FALSE(parse({"-Request", "r", "-Other", "x"}));
+}
+
+}  // namespace
+}  // namespace sorvel::worker
+
+namespace sorvel::worker {
+namespace {
+
+TEST(WorkerLooseObject, NamesIgnoringCaseAndIntegersOnly) {
+    const auto object = parse_loose_object(
+        R"({"Schema":1,"VERSION":"1.2.3","project_format":1.0,"other":[1,{"a":2}],"n":null})");
+    ASSERT_TRUE(object) << object.error();
+    EXPECT_TRUE(object->is_one("schema"));
+    EXPECT_EQ(object->text("version"), "1.2.3");
+    EXPECT_FALSE(object->is_one("project_format"));  // 1.0 is not the integer 1
+    EXPECT_FALSE(object->is_one("version"));
+    EXPECT_EQ(object->text("other"), std::nullopt);
+    EXPECT_EQ(object->text("n"), std::nullopt);
+    EXPECT_EQ(object->text("missing"), std::nullopt);
+
+    const auto quoted_one = parse_loose_object(R"({"schema":"1"})");
+    ASSERT_TRUE(quoted_one);
+    EXPECT_FALSE(quoted_one->is_one("schema"));
+}
+
+TEST(WorkerLooseObject, RefusedDocuments) {
+    const struct {
+        std::string_view text;
+        std::string_view error;
+    } cases[] = {
+        {R"({"a":1,"A":2})", "duplicate field `A` at line 1 column 10"},
+        {"[]", "invalid type: sequence, expected a map at line 1 column 0"},
+        {R"({"a":1} x)", "trailing characters at line 1 column 9"},
+        {R"({"a":})", "expected value at line 1 column 6"},
+    };
+    for (const auto& c : cases) {
+        const auto object = parse_loose_object(c.text);
+        ASSERT_FALSE(object) << c.text;
+        EXPECT_EQ(object.error(), c.error) << c.text;
+    }
 }
 
 }  // namespace
