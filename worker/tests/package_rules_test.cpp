@@ -309,11 +309,29 @@ TEST_F(WorkerFixtureRun, RequiredFilesMustBeFiles) {
                    std::string(delivery::script_message::package_missing) + "sorvel-player.exe");
 }
 
-TEST_F(WorkerFixtureRun, VersionRecordOfAnotherVersion) {
-    expect_failure(install(zip_archive(package_entries("1.2.4")),
-                           {release_of(zip_archive(package_entries("1.2.4")))}),
-                   delivery::script_message::metadata_mismatch);
-    staging_folder();
+TEST_F(WorkerFixtureRun, VersionRecordsThatDoNotMatch) {
+    const std::string records[] = {
+        R"({"schema":1,"version":"1.2.4","project_format":1})",
+        R"({"schema":"1","version":"1.2.3","project_format":1})",
+        R"({"schema":1,"version":"1.2.3","project_format":1.0})",
+        R"({"schema":1,"version":"1.2.3"})",
+        R"({"schema":2,"version":"1.2.3","project_format":1})",
+    };
+    for (const auto& record : records) {
+        SCOPED_TRACE(record);
+        DeliveryJob fresh;
+        std::swap(job, fresh);
+        std::vector<ZipEntry> entries = package_entries("1.2.3");
+        entries[3].data = record;
+        expect_failure(install_entries(entries), delivery::script_message::metadata_mismatch);
+    }
+    // Names and the version compare without regard to case.
+    DeliveryJob fresh;
+    std::swap(job, fresh);
+    std::vector<ZipEntry> entries = package_entries("1.2.3-rc");
+    entries[3].data = R"({"SCHEMA":1,"Version":"1.2.3-RC","Project_Format":1})";
+    TestRelease release = release_of(zip_archive(entries), "1.2.3-rc");
+    EXPECT_EQ(install(zip_archive(entries), {release}, "1.2.3-rc"), exit_success);
 }
 
 }  // namespace
