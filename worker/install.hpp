@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "worker/pending_records.hpp"
+#include "studio/catalog.hpp"
 
 namespace sorvel::worker {
 

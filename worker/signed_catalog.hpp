@@ -5,7 +5,7 @@
 #include <expected>
 #include <string>
 
-#include "worker/pending_records.hpp"
+#include "studio/catalog.hpp"
 
 namespace sorvel::worker {
 

@@ -14,6 +14,12 @@
 // and is named "Enum::Variant". A field's default is its member initialiser: a value-initialised
 // record holds every default.
 //
+// A record skips keys that are not its fields, unless its schema refuses them with "unknown field":
+//   static constexpr bool refuse_unknown_keys = true;
+// A record whose missing fields take values known only when reading (not member initialisers)
+// gives its starting value, which every read begins from:
+//   static Preferences initial() { return make_default_preferences(); }
+//
 // A record is written as an object with its fields in table order. Every field is written (an
 // absent optional value as null) unless its entry says `omit_default`, which leaves it out while
 // it equals its default:
@@ -38,6 +44,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -242,6 +249,20 @@ constexpr bool is_variant_body() {
     }
 }
 
+template <class T>
+constexpr bool refuses_unknown_keys() {
+    if constexpr (requires { Schema<T>::refuse_unknown_keys; }) {
+        return Schema<T>::refuse_unknown_keys;
+    } else {
+        return false;
+    }
+}
+
+template <class T>
+concept HasInitialValue = requires {
+    { Schema<T>::initial() } -> std::same_as<T>;
+};
+
 // "struct T" or "struct variant E::V".
 template <class T>
 std::string record_expecting() {
@@ -321,6 +342,8 @@ int match_name(const std::array<std::string_view, N>& names, std::string_view ke
 
 std::string missing_field(std::string_view key);
 std::string duplicate_field(std::string_view key);
+// "unknown field `{key}`, expected {names}".
+std::string unknown_field(std::string_view key, const std::string_view* names, std::size_t count);
 std::string record_length_text(std::string expecting, std::size_t count);
 // "unknown variant `{name}`, expected {names}".
 std::string unknown_variant(std::string_view name, const std::string_view* names,
@@ -345,12 +368,14 @@ struct Record {
     static constexpr auto readers = detail::field_readers<T>();
 
     static Status read(TextReader& r, T& out) {
-        out = T{};
+        if constexpr (!detail::HasInitialValue<T>) out = T{};
         return read_fresh(r, out);
     }
 
-    // Reads into a value-initialised record.
+    // Reads into a value-initialised record (a record with a starting value of its own first
+    // takes that value).
     static Status read_fresh(TextReader& r, T& out) {
+        if constexpr (detail::HasInitialValue<T>) out = Schema<T>::initial();
         const int c = r.peek();
         if (c != '{' && c != '[') return std::unexpected(r.refuse(detail::record_expecting<T>()));
         if (c == '{')
@@ -380,6 +405,10 @@ private:
             if (!key) return std::unexpected(std::move(key.error()));
             const int index = detail::match_name(keys, *key, hint);
             if (index < 0) {
+                if constexpr (detail::refuses_unknown_keys<T>()) {
+                    return std::unexpected(TextReader::unpositioned(
+                        detail::unknown_field(*key, keys.data(), keys.size())));
+                }
                 if (auto s = r.colon(); !s) return s;
                 if (auto s = r.skip_value(); !s) return s;
                 continue;

@@ -1,12 +1,14 @@
-// The catalogue record the program reads (until the studio documents provide it).
+// The release catalogue document: the installable editor releases and the studio's news. The hub
+// only reads it; values (schema, product, addresses, digests) are judged by the callers.
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "core/json/document.hpp"
 #include "core/json/schema.hpp"
 
 namespace sorvel::studio {
@@ -14,24 +16,40 @@ namespace sorvel::studio {
 struct Release {
     std::string version;
     std::string channel;
-    std::string url;
+    std::string url;  // HTTPS address of the ZIP package
     std::uint64_t bytes = 0;
-    std::string sha256;
+    std::string sha256;  // 64 hexadecimal digits
     std::uint32_t project_format = 0;
     std::string notes;
+
+    bool operator==(const Release&) const = default;
 };
+
 struct News {
     std::string title;
     std::string date;
     std::string body;
     std::optional<std::string> url;
+
+    bool operator==(const News&) const = default;
 };
+
 struct Catalog {
-    std::uint32_t schema = 0;
-    std::string product;
+    std::uint32_t schema = 0;  // only 1 is supported
+    std::string product;       // only "SorvelEditor" is supported
     std::vector<Release> releases;
     std::vector<News> news;
+
+    bool operator==(const Catalog&) const = default;
 };
+
+// The catalogue's JSON text as a Catalog; the error is the reader's message with
+// " at line L column C".
+std::expected<Catalog, std::string> parse_catalog_json(std::string_view bytes);
+
+// The catalogue indented or compact (for tests and tools; the hub never writes one).
+std::string write_catalog_pretty(const Catalog& catalog);
+std::string write_catalog_compact(const Catalog& catalog);
 
 }  // namespace sorvel::studio
 
@@ -50,6 +68,7 @@ struct Schema<studio::Release> {
         field("notes", &studio::Release::notes, defaulted),
     };
 };
+
 template <>
 struct Schema<studio::News> {
     static constexpr std::string_view name = "News";
@@ -60,6 +79,7 @@ struct Schema<studio::News> {
         field("url", &studio::News::url, defaulted),
     };
 };
+
 template <>
 struct Schema<studio::Catalog> {
     static constexpr std::string_view name = "Catalog";
@@ -72,11 +92,3 @@ struct Schema<studio::Catalog> {
 };
 
 }  // namespace sorvel::json
-
-namespace sorvel::studio {
-
-inline std::expected<Catalog, std::string> parse_catalog_json(std::string_view text) {
-    return json::parse_document<Catalog>(text);
-}
-
-}  // namespace sorvel::studio
