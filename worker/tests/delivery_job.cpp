@@ -152,6 +152,10 @@ int DeliveryJob::run(bool use_fixtures) {
     return wait(start(use_fixtures));
 }
 
+const char* worker_program() {
+    return SORVEL_WORKER_PROGRAM;
+}
+
 void trust_test_authority() {
     static const platform::TempFolder folder = temp_folder("worker-trust-");
     const std::string store = folder.path() + "/authority.pem";

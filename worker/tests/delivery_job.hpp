@@ -68,6 +68,9 @@ private:
     platform::TempFolder fixtures_;
 };
 
+// The path of the delivery program under test.
+const char* worker_program();
+
 // Sets SSL_CERT_FILE to a file holding the test authority, for this process and its children.
 void trust_test_authority();
 
