@@ -12,6 +12,7 @@
 
 #include "editors/delivery/script_messages.hpp"
 #include "worker/address.hpp"
+#include "worker/progress_file.hpp"
 #include "worker/progress_text.hpp"
 
 namespace sorvel::worker {
@@ -86,7 +87,7 @@ struct Request {
 
     CURL* handle = nullptr;
     const std::string* target = nullptr;
-    const std::string* progress_path = nullptr;
+    ProgressFile* progress_file = nullptr;
     std::uint64_t limit = 0;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
@@ -146,7 +147,7 @@ struct Request {
         // only cost time (reads arrive in pieces of about 16 KiB).
         std::string text = progress_text(total);
         if (text == progress) return true;
-        if (auto written = write_text_file(*progress_path, text); !written) {
+        if (auto written = progress_file->write(text); !written) {
             fail(written.error());
             return false;
         }
@@ -230,12 +231,13 @@ std::expected<WrittenFile, std::string> fetch(const std::string& address, const 
     char error_buffer[CURL_ERROR_SIZE] = {};
     configure(handle.get(), error_buffer);
 
+    ProgressFile progress_file(progress_path);
     std::string current = address;
     for (int sent = 0; sent < max_requests; ++sent) {
         Request request;
         request.handle = handle.get();
         request.target = &target;
-        request.progress_path = &progress_path;
+        request.progress_file = &progress_file;
         request.limit = limit;
         error_buffer[0] = '\0';
         curl_easy_setopt(handle.get(), CURLOPT_URL, current.c_str());

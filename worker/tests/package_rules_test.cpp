@@ -9,6 +9,7 @@
 
 #include "editors/delivery/script_messages.hpp"
 #include "worker/delivery_run.hpp"
+#include "worker/progress_file.hpp"
 #include "worker/tests/delivery_job.hpp"
 #include "worker/tests/test_pki.hpp"
 #include "worker/tests/zip_writer.hpp"
@@ -332,6 +333,24 @@ TEST_F(WorkerFixtureRun, VersionRecordsThatDoNotMatch) {
     entries[3].data = R"({"SCHEMA":1,"Version":"1.2.3-RC","Project_Format":1})";
     TestRelease release = release_of(zip_archive(entries), "1.2.3-rc");
     EXPECT_EQ(install(zip_archive(entries), {release}, "1.2.3-rc"), exit_success);
+}
+
+}  // namespace
+}  // namespace sorvel::worker::testing
+
+namespace sorvel::worker::testing {
+namespace {
+
+TEST(WorkerProgressFile, EachRewriteLeavesExactlyTheNewText) {
+    DeliveryJob job;
+    const std::string path = job.path("progress.txt");
+    write_file(path, "an older and much longer text");
+    ProgressFile progress(path);
+    for (const std::string text : {"Downloaded 9.9 MB", "Downloaded 10 MB", "Downloaded 10.1 MB",
+                                   "Downloaded 10.1 MB", "x"}) {
+        ASSERT_TRUE(progress.write(text));
+        EXPECT_EQ(read_file(path), text);
+    }
 }
 
 }  // namespace
