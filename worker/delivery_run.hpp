@@ -1,0 +1,28 @@
+// One run of the delivery program: its parameters, the set-up that reads the request, and the
+// one handler around everything after it that turns any failure into the error file.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace sorvel::worker {
+
+inline constexpr int exit_success = 0;
+inline constexpr int exit_failure = 1;        // the error file holds the message
+inline constexpr int exit_setup_failure = 2;  // no error file was written
+
+struct Invocation {
+    std::string request;            // -Request: the job's request file
+    std::string fixture_directory;  // -FixtureDirectory: tests only; copies instead of downloads
+};
+
+// The parameters `-Request PATH` (required) and `-FixtureDirectory PATH`, names matched without
+// regard to case; none for anything else.
+std::optional<Invocation> parse_arguments(std::span<const std::string_view> arguments);
+
+// Runs the request and gives the exit code.
+int run_delivery(const Invocation& invocation);
+
+}  // namespace sorvel::worker

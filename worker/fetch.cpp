@@ -1,0 +1,276 @@
+// The fetch loop over libcurl, one request per hop, libcurl's own redirect following off.
+#include "worker/fetch.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "editors/delivery/script_messages.hpp"
+#include "worker/address.hpp"
+#include "worker/progress_file.hpp"
+#include "worker/progress_text.hpp"
+
+namespace sorvel::worker {
+
+namespace {
+
+// The time the headers of one request may take.
+constexpr std::chrono::minutes header_timeout{30};
+
+std::string_view reason_phrase(long status) {
+    switch (status) {
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 402:
+            return "Payment Required";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 406:
+            return "Not Acceptable";
+        case 407:
+            return "Proxy Authentication Required";
+        case 408:
+            return "Request Timeout";
+        case 409:
+            return "Conflict";
+        case 410:
+            return "Gone";
+        case 411:
+            return "Length Required";
+        case 412:
+            return "Precondition Failed";
+        case 413:
+            return "Request Entity Too Large";
+        case 414:
+            return "Request-URI Too Long";
+        case 415:
+            return "Unsupported Media Type";
+        case 416:
+            return "Requested Range Not Satisfiable";
+        case 417:
+            return "Expectation Failed";
+        case 426:
+            return "Upgrade Required";
+        case 429:
+            return "Too Many Requests";
+        case 500:
+            return "Internal Server Error";
+        case 501:
+            return "Not Implemented";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        case 504:
+            return "Gateway Timeout";
+        case 505:
+            return "HTTP Version Not Supported";
+        default:
+            return "";
+    }
+}
+
+// One request: what its headers decided, and the body's sink once accepted.
+struct Request {
+    enum class Outcome : std::uint8_t { waiting, redirect, body, failed };
+
+    CURL* handle = nullptr;
+    const std::string* target = nullptr;
+    ProgressFile* progress_file = nullptr;
+    std::uint64_t limit = 0;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+
+    Outcome outcome = Outcome::waiting;
+    std::string failure;
+    std::optional<std::string> location;
+    std::optional<DownloadSink> sink;
+    std::string progress;  // the text last written to the progress file
+
+    void fail(std::string text) {
+        outcome = Outcome::failed;
+        failure = std::move(text);
+    }
+
+    // The end of the final response's headers: redirect, refuse or accept the body.
+    bool accept_headers(long status) {
+        if (status >= 300 && status <= 399) {
+            outcome = Outcome::redirect;
+            curl_header* header = nullptr;
+            if (curl_easy_header(handle, "Location", 0, CURLH_HEADER, -1, &header) == CURLHE_OK) {
+                location = header->value;
+            }
+            return false;  // the redirect's body is not read
+        }
+        if (status < 200 || status > 299) {
+            fail(status_failure(status));
+            return false;
+        }
+        curl_off_t announced = -1;
+        curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        if (announced >= 0 && static_cast<std::uint64_t>(announced) > limit) {
+            fail(std::string(delivery::script_message::download_too_large));
+            return false;
+        }
+        auto created = DownloadSink::create(*target);
+        if (!created) {
+            fail(created.error());
+            return false;
+        }
+        sink.emplace(std::move(*created));
+        outcome = Outcome::body;
+        return true;
+    }
+
+    // One read of the body: counted before it is written, then the progress text.
+    bool take(std::string_view bytes) {
+        const std::uint64_t total = sink->bytes() + bytes.size();
+        if (total > limit) {
+            fail(std::string(delivery::script_message::download_too_large));
+            return false;
+        }
+        if (auto written = sink->write(bytes); !written) {
+            fail(written.error());
+            return false;
+        }
+        // The text changes once per tenth of a mebibyte; rewriting the same text again would
+        // only cost time (reads arrive in pieces of about 16 KiB).
+        std::string text = progress_text(total);
+        if (text == progress) return true;
+        if (auto written = progress_file->write(text); !written) {
+            fail(written.error());
+            return false;
+        }
+        progress = std::move(text);
+        return true;
+    }
+};
+
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& request = *static_cast<Request*>(user);
+    const std::size_t length = size * count;
+    // Trailers after the body, and header lines before the blank one, change nothing.
+    if (request.outcome != Request::Outcome::waiting) return length;
+    const std::string_view line(data, length);
+    if (line != "\r\n" && line != "\n") return length;
+    long status = 0;
+    curl_easy_getinfo(request.handle, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200) return length;  // an interim response: the final one follows
+    return request.accept_headers(status) ? length : 0;
+}
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& request = *static_cast<Request*>(user);
+    const std::size_t length = size * count;
+    if (request.outcome != Request::Outcome::body) return 0;
+    for (std::size_t at = 0; at < length; at += read_size) {
+        if (!request.take({data + at, std::min(read_size, length - at)})) return 0;
+    }
+    return length;
+}
+
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto& request = *static_cast<Request*>(user);
+    if (request.outcome == Request::Outcome::waiting &&
+        std::chrono::steady_clock::now() - request.started > header_timeout) {
+        request.fail("A task was canceled.");
+        return 1;
+    }
+    return 0;
+}
+
+struct EasyDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+
+void configure(CURL* handle, char* error_buffer) {
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    // A second fence behind the address checks: nothing but https, for requests and redirects.
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (const char* store = std::getenv("SSL_CERT_FILE"); store && *store) {
+        curl_easy_setopt(handle, CURLOPT_CAINFO, store);
+        curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr);
+    }
+    curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, static_cast<long>(read_size));
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error_buffer);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, on_header);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, on_body);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+}
+
+}  // namespace
+
+std::string status_failure(long status) {
+    return "Response status code does not indicate success: " + std::to_string(status) + " (" +
+           std::string(reason_phrase(status)) + ").";
+}
+
+std::expected<WrittenFile, std::string> fetch(const std::string& address, const std::string& target,
+                                              std::uint64_t limit,
+                                              const std::string& progress_path) {
+    if (!is_https_without_credentials(address)) {
+        return std::unexpected(std::string(delivery::script_message::insecure_address));
+    }
+    const std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());
+    if (!handle) return std::unexpected(std::string("Could not start an HTTP client."));
+    char error_buffer[CURL_ERROR_SIZE] = {};
+    configure(handle.get(), error_buffer);
+
+    ProgressFile progress_file(progress_path);
+    std::string current = address;
+    for (int sent = 0; sent < max_requests; ++sent) {
+        Request request;
+        request.handle = handle.get();
+        request.target = &target;
+        request.progress_file = &progress_file;
+        request.limit = limit;
+        error_buffer[0] = '\0';
+        curl_easy_setopt(handle.get(), CURLOPT_URL, current.c_str());
+        curl_easy_setopt(handle.get(), CURLOPT_HEADERDATA, &request);
+        curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &request);
+        curl_easy_setopt(handle.get(), CURLOPT_XFERINFODATA, &request);
+        const CURLcode code = curl_easy_perform(handle.get());
+
+        switch (request.outcome) {
+            case Request::Outcome::redirect: {
+                const auto next =
+                    request.location ? resolve_location(current, *request.location) : std::nullopt;
+                if (!next || !is_https_without_credentials(*next)) {
+                    return std::unexpected(std::string(delivery::script_message::unsafe_redirect));
+                }
+                current = *next;
+                continue;
+            }
+            case Request::Outcome::failed:
+                return std::unexpected(std::move(request.failure));
+            case Request::Outcome::body:
+            case Request::Outcome::waiting:
+                break;
+        }
+        if (code != CURLE_OK) {
+            return std::unexpected(
+                std::string(error_buffer[0] ? error_buffer : curl_easy_strerror(code)));
+        }
+        if (!request.sink)
+            return std::unexpected(std::string("The response ended without headers."));
+        return request.sink->finish();
+    }
+    return std::unexpected(std::string(delivery::script_message::too_many_redirects));
+}
+
+}  // namespace sorvel::worker

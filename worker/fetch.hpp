@@ -1,0 +1,29 @@
+// Downloading one file over HTTPS: redirects followed by hand and checked on every hop, a size
+// limit on the announced and on the received length, and a progress text after every write.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string>
+
+#include "worker/download_sink.hpp"
+
+namespace sorvel::worker {
+
+inline constexpr int max_requests = 6;
+inline constexpr std::size_t read_size = 131'072;
+
+// Fetches `address` into the file `target` (created or replaced once a response is accepted),
+// writing progress_text to `progress_path` after every write. The failures are the script's
+// messages, "Response status code does not indicate success: " + code + " (" + reason + ")."
+// for a refused status, "A task was canceled." when the headers did not arrive within 30
+// minutes, and the transfer library's description of a network or TLS failure. A file written in
+// part stays where it is. The trust store is the system's, or the file that SSL_CERT_FILE names.
+std::expected<WrittenFile, std::string> fetch(const std::string& address, const std::string& target,
+                                              std::uint64_t limit,
+                                              const std::string& progress_path);
+
+// "Response status code does not indicate success: 404 (Not Found)."
+std::string status_failure(long status);
+
+}  // namespace sorvel::worker

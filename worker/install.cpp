@@ -1,0 +1,159 @@
+// The install action, steps in the script's order.
+#include "worker/install.hpp"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "core/platform/files.hpp"
+#include "core/storage/file_io.hpp"
+#include "editors/delivery/script_messages.hpp"
+#include "worker/download_sink.hpp"
+#include "worker/fetch.hpp"
+#include "worker/loose_object.hpp"
+#include "worker/unpack.hpp"
+#include "worker/version_form.hpp"
+
+namespace sorvel::worker {
+
+namespace {
+
+std::string fail_text(std::string_view text) {
+    return std::string(text);
+}
+
+bool is_hex_digest(std::string_view text) {
+    if (text.size() != 64) return false;
+    for (const char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string hex(std::span<const std::uint8_t> bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    for (const std::uint8_t b : bytes) {
+        text += digits[b >> 4];
+        text += digits[b & 0xF];
+    }
+    return text;
+}
+
+// Whether anything, a dangling link included, stands at `path`.
+bool entry_exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The one release of the requested version, or none.
+const studio::Release* unique_release(const studio::Catalog& catalog, std::string_view version) {
+    const studio::Release* found = nullptr;
+    for (const auto& release : catalog.releases) {
+        if (!equals_ignoring_ascii_case(release.version, version)) continue;
+        if (found) return nullptr;
+        found = &release;
+    }
+    return found;
+}
+
+std::expected<std::string, std::string> make_staging_folder(const std::string& base) {
+    // The installation folder may not exist yet on a new machine; "" is the root.
+    const std::string folder = base.empty() ? "/" : base;
+    if (auto made = platform::create_folders(folder); !made) {
+        return std::unexpected(made.error().text + " at path " + platform::quoted_path(folder));
+    }
+    std::array<std::uint8_t, 16> random{};
+    if (auto drawn = platform::random_bytes(random); !drawn) {
+        return std::unexpected(drawn.error().text);
+    }
+    const std::string staging = base + "/.install-" + hex(random);
+    if (auto made = platform::create_folder(staging); !made) {
+        return std::unexpected(made.error().text + " at path " + platform::quoted_path(staging));
+    }
+    return staging;
+}
+
+std::expected<void, std::string> check_unpacked(const std::string& staging,
+                                                std::string_view version) {
+    for (const std::string_view name : delivery::required_package_files) {
+        const auto found = platform::metadata(staging + "/" + std::string(name));
+        if (!found || found->kind != platform::FileKind::file) {
+            return std::unexpected(std::string(delivery::script_message::package_missing) +
+                                   std::string(name));
+        }
+    }
+    const auto text =
+        storage::read_file_limited(staging + "/editor-version.json", storage::editor_version_limit);
+    if (!text) return std::unexpected(text.error());
+    const auto record = parse_loose_object(*text);
+    if (!record) return std::unexpected(record.error());
+    const auto recorded_version = record->text("version");
+    if (!record->is_one("schema") || !recorded_version ||
+        !equals_ignoring_ascii_case(*recorded_version, version) ||
+        !record->is_one("project_format")) {
+        return std::unexpected(fail_text(delivery::script_message::metadata_mismatch));
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::string> full_install_root(std::string_view install_root) {
+    if (install_root.empty()) return std::nullopt;
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(std::string(install_root), error);
+    if (error) return std::nullopt;
+    std::string text = full.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    if (text == "/") text.clear();  // the root: its children begin with the separator alone
+    return text;
+}
+
+std::expected<std::string, std::string> install_release(const studio::Catalog& catalog,
+                                                        const InstallPlan& plan) {
+    if (!is_version_form(plan.version))
+        return std::unexpected(fail_text(delivery::script_message::invalid_version));
+    const studio::Release* release = unique_release(catalog, plan.version);
+    if (!release) return std::unexpected(fail_text(delivery::script_message::version_not_unique));
+    if (release->project_format != 1 || release->bytes < 1 || release->bytes > max_package_bytes ||
+        !is_hex_digest(release->sha256)) {
+        return std::unexpected(fail_text(delivery::script_message::bad_package_description));
+    }
+
+    const auto base = full_install_root(plan.install_root);
+    if (!base) return std::unexpected(fail_text(delivery::script_message::destination_taken));
+    const std::string target = *base + "/" + plan.version;
+    const std::string prefix = *base + "/";
+    if (!equals_ignoring_ascii_case(std::string_view(target).substr(0, prefix.size()), prefix) ||
+        entry_exists(target)) {
+        return std::unexpected(fail_text(delivery::script_message::destination_taken));
+    }
+
+    const auto package =
+        plan.fixture_package.empty()
+            ? fetch(release->url, plan.package_path, release->bytes, plan.progress_path)
+            : copy_file(plan.fixture_package, plan.package_path);
+    if (!package) return std::unexpected(package.error());
+    if (package->bytes != release->bytes ||
+        !equals_ignoring_ascii_case(hex(package->digest), release->sha256)) {
+        return std::unexpected(fail_text(delivery::script_message::package_mismatch));
+    }
+
+    const auto staging = make_staging_folder(*base);
+    if (!staging) return std::unexpected(staging.error());
+    if (auto unpacked = unpack_package(plan.package_path, *staging); !unpacked) {
+        return std::unexpected(unpacked.error());
+    }
+    if (auto checked = check_unpacked(*staging, plan.version); !checked) {
+        return std::unexpected(checked.error());
+    }
+    if (auto moved = platform::move_folder_no_replace(*staging, target); !moved) {
+        return std::unexpected(moved.error().text);
+    }
+    return target;
+}
+
+}  // namespace sorvel::worker

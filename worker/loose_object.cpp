@@ -1,0 +1,107 @@
+// Reading an object of loosely named members with the project's JSON text reader.
+#include "worker/loose_object.hpp"
+
+#include "core/json/error.hpp"
+
+namespace sorvel::worker {
+
+namespace {
+
+char lower_ascii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+json::Status read_member_value(json::TextReader& r, LooseValue& value) {
+    const int c = r.peek();
+    switch (c) {
+        case '"': {
+            auto token = r.string_token();
+            if (!token) return std::unexpected(std::move(token.error()));
+            value.kind = LooseValue::Kind::text;
+            value.text.assign(token->data(), token->size());
+            return {};
+        }
+        case 'n':
+            r.take();
+            value.kind = LooseValue::Kind::null;
+            return r.literal_rest("ull");
+        case 't':
+        case 'f':
+            r.take();
+            value.kind = LooseValue::Kind::boolean;
+            value.text = c == 't' ? "true" : "false";
+            return r.literal_rest(c == 't' ? "rue" : "alse");
+        case '[':
+        case '{':
+            value.kind = LooseValue::Kind::other;
+            return r.skip_value();
+        default:
+            if (c == '-' || (c >= '0' && c <= '9')) {
+                value.kind = LooseValue::Kind::number;
+                return r.number_token(value.number);
+            }
+            return std::unexpected(r.refuse("a value"));
+    }
+}
+
+json::Status read_members(json::TextReader& r, LooseObject& object) {
+    for (bool first = true;; first = false) {
+        auto more = r.next_member(first);
+        if (!more) return std::unexpected(std::move(more.error()));
+        if (!*more) return {};
+        auto key = r.string_token();
+        if (!key) return std::unexpected(std::move(key.error()));
+        std::string name(*key);
+        if (object.find(name)) {
+            return std::unexpected(r.error_at_cursor("duplicate field `" + name + "`"));
+        }
+        if (auto s = r.colon(); !s) return s;
+        LooseValue value;
+        if (auto s = read_member_value(r, value); !s) return s;
+        object.members.emplace_back(std::move(name), std::move(value));
+    }
+}
+
+}  // namespace
+
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
+    }
+    return true;
+}
+
+const LooseValue* LooseObject::find(std::string_view key) const {
+    for (const auto& [name, value] : members) {
+        if (equals_ignoring_ascii_case(name, key)) return &value;
+    }
+    return nullptr;
+}
+
+std::optional<std::string> LooseObject::text(std::string_view key) const {
+    const LooseValue* value = find(key);
+    if (!value || value->kind != LooseValue::Kind::text) return std::nullopt;
+    return value->text;
+}
+
+bool LooseObject::is_one(std::string_view key) const {
+    const LooseValue* value = find(key);
+    return value && value->kind == LooseValue::Kind::number &&
+           value->number.kind == json::NumberKind::unsigned_integer &&
+           value->number.unsigned_value == 1;
+}
+
+std::expected<LooseObject, std::string> parse_loose_object(std::string_view text) {
+    json::TextReader r(text);
+    LooseObject object;
+    json::Status status =
+        json::detail::read_bracketed(r, '{', "a map", [&] { return read_members(r, object); });
+    if (status && r.peek() != json::TextReader::end_of_text) {
+        status = std::unexpected(r.error_at_byte("trailing characters"));
+    }
+    if (!status) return std::unexpected(json::error_text(text, r.fix(std::move(status.error()))));
+    return object;
+}
+
+}  // namespace sorvel::worker

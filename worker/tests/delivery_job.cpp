@@ -1,0 +1,166 @@
+// The test job layout and program runs.
+#include "worker/tests/delivery_job.hpp"
+
+#include <dirent.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+#include "core/json/document.hpp"
+#include "core/platform/files.hpp"
+#include "core/storage/file_io.hpp"
+#include "editors/delivery/request.hpp"
+#include "worker/tests/test_pki.hpp"
+
+extern char** environ;
+
+namespace sorvel::worker::testing {
+
+namespace {
+
+platform::TempFolder temp_folder(const char* prefix) {
+    auto folder =
+        platform::TempFolder::create_in(std::filesystem::temp_directory_path().string(), prefix);
+    if (!folder) throw std::runtime_error(folder.error());
+    return std::move(*folder);
+}
+
+}  // namespace
+
+std::string sha256_hex(const std::string& bytes) {
+    const auto digest = platform::sha256(bytes);
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    for (const auto b : *digest) {
+        text += digits[b >> 4];
+        text += digits[b & 0xF];
+    }
+    return text;
+}
+
+std::string catalog_json(const std::vector<TestRelease>& releases, std::uint32_t schema,
+                         const std::string& product) {
+    std::string text =
+        "{\"schema\":" + std::to_string(schema) + ",\"product\":\"" + product + "\",\"releases\":[";
+    for (std::size_t i = 0; i < releases.size(); ++i) {
+        const auto& r = releases[i];
+        if (i > 0) text += ',';
+        text += "{\"version\":\"" + r.version + "\",\"channel\":\"stable\",\"url\":\"" + r.url +
+                "\",\"bytes\":" + std::to_string(r.bytes) + ",\"sha256\":\"" + r.sha256 +
+                "\",\"project_format\":" + std::to_string(r.project_format) +
+                ",\"notes\":\"Notes\"}";
+    }
+    return text +
+           "],\"news\":[{\"title\":\"T\",\"date\":\"2026-01-01\",\"body\":\"B\",\"url\":null}]}";
+}
+
+TestRelease release_of(const std::string& package, const std::string& version,
+                       const std::string& url) {
+    return TestRelease{
+        .version = version, .url = url, .bytes = package.size(), .sha256 = sha256_hex(package)};
+}
+
+std::optional<std::string> read_file(const std::string& path) {
+    auto text = storage::read_file_limited(path, 1u << 30);
+    if (!text) return std::nullopt;
+    return std::move(*text);
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    auto file = platform::create_or_truncate(path);
+    if (!file || !file->write_all(bytes)) throw std::runtime_error("cannot write " + path);
+}
+
+std::vector<std::string> folder_names(const std::string& path) {
+    std::vector<std::string> names;
+    if (DIR* folder = ::opendir(path.c_str())) {
+        while (const dirent* entry = ::readdir(folder)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        ::closedir(folder);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+DeliveryJob::DeliveryJob()
+    : job_(temp_folder("sorvel-delivery-")),
+      sandbox_(temp_folder("worker-sandbox-")),
+      fixtures_(temp_folder("worker-fixtures-")) {
+    write_file(path("Wrenmoor-LTD.cer"), test_pki().publisher_der);
+}
+
+void DeliveryJob::write_request(const std::string& action, const std::string& url,
+                                const std::optional<std::string>& version) {
+    const delivery::DeliveryRequest request{
+        .action = action,
+        .certificate = path("Wrenmoor-LTD.cer"),
+        .error = path("error.txt"),
+        .install_root = install_root(),
+        .progress = path("progress.txt"),
+        .result = path("result.json"),
+        .url = url,
+        .version = version,
+    };
+    write_file(path("request.json"), delivery::write_delivery_request(request).value());
+}
+
+void DeliveryJob::write_fixtures(const std::string& envelope, const std::string& package) {
+    write_file(fixtures_.path() + "/catalog.json", envelope);
+    write_file(fixtures_.path() + "/editor.zip", package);
+}
+
+pid_t DeliveryJob::start(bool use_fixtures) {
+    std::vector<std::string> arguments{SORVEL_WORKER_PROGRAM, "-Request", path("request.json")};
+    if (use_fixtures) {
+        arguments.push_back("-FixtureDirectory");
+        arguments.push_back(fixtures_.path());
+    }
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, SORVEL_WORKER_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) {
+        throw std::runtime_error("cannot start the delivery program");
+    }
+    return pid;
+}
+
+int DeliveryJob::wait(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int DeliveryJob::run(bool use_fixtures) {
+    return wait(start(use_fixtures));
+}
+
+const char* worker_program() {
+    return SORVEL_WORKER_PROGRAM;
+}
+
+void trust_test_authority() {
+    static const platform::TempFolder folder = temp_folder("worker-trust-");
+    const std::string store = folder.path() + "/authority.pem";
+    write_file(store, test_pki().authority_pem);
+    ::setenv("SSL_CERT_FILE", store.c_str(), 1);
+}
+
+}  // namespace sorvel::worker::testing

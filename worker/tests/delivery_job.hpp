@@ -1,0 +1,77 @@
+// A delivery job as the hub lays it out (job folder, publisher certificate, request), an
+// installation folder in a sandbox, and runs of the delivery program on them.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/platform/temp.hpp"
+
+namespace sorvel::worker::testing {
+
+// One release of a test catalogue.
+struct TestRelease {
+    std::string version = "1.2.3";
+    std::string url;
+    std::uint64_t bytes = 0;
+    std::string sha256;
+    std::uint32_t project_format = 1;
+};
+
+// The catalogue's JSON text.
+std::string catalog_json(const std::vector<TestRelease>& releases, std::uint32_t schema = 1,
+                         const std::string& product = "SorvelEditor");
+// A release describing `package` truthfully.
+TestRelease release_of(const std::string& package, const std::string& version = "1.2.3",
+                       const std::string& url = "https://127.0.0.1:1/editor.zip");
+std::string sha256_hex(const std::string& bytes);
+
+std::optional<std::string> read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& bytes);
+// The names in a folder, sorted; empty when it does not exist.
+std::vector<std::string> folder_names(const std::string& path);
+
+class DeliveryJob {
+public:
+    DeliveryJob();
+
+    // Writes request.json (compact JSON) for the action, catalogue address and version.
+    void write_request(const std::string& action, const std::string& url,
+                       const std::optional<std::string>& version);
+    // Writes the fixture folder's "catalog.json" and "editor.zip".
+    void write_fixtures(const std::string& envelope, const std::string& package = "");
+
+    // Runs the program to its end (20 s at most) and gives its exit code; with fixtures from the
+    // fixture folder when `use_fixtures`.
+    int run(bool use_fixtures = false);
+    // Starts the program without waiting.
+    pid_t start(bool use_fixtures = false);
+    // Waits for a started program; its exit code, or -1 when it had to be killed.
+    static int wait(pid_t pid);
+
+    std::string folder() const { return job_.path(); }
+    std::string path(const std::string& name) const { return job_.path() + "/" + name; }
+    std::string sandbox() const { return sandbox_.path(); }
+    // The installation folder: "editors" in the sandbox, not made beforehand.
+    std::string install_root() const { return sandbox_.path() + "/editors"; }
+    std::optional<std::string> error() const { return read_file(path("error.txt")); }
+    std::optional<std::string> result() const { return read_file(path("result.json")); }
+    std::optional<std::string> progress() const { return read_file(path("progress.txt")); }
+
+private:
+    platform::TempFolder job_;
+    platform::TempFolder sandbox_;
+    platform::TempFolder fixtures_;
+};
+
+// The path of the delivery program under test.
+const char* worker_program();
+
+// Sets SSL_CERT_FILE to a file holding the test authority, for this process and its children.
+void trust_test_authority();
+
+}  // namespace sorvel::worker::testing

@@ -1,0 +1,357 @@
+// Real runs of the delivery program in fixture mode (envelope and package copied from a folder):
+// the catalogue's and the package's messages, and what each failure leaves behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "editors/delivery/script_messages.hpp"
+#include "worker/delivery_run.hpp"
+#include "worker/progress_file.hpp"
+#include "worker/tests/delivery_job.hpp"
+#include "worker/tests/test_pki.hpp"
+#include "worker/tests/zip_writer.hpp"
+#include "worker/unpack.hpp"
+
+namespace sorvel::worker::testing {
+namespace {
+
+class WorkerFixtureRun : public ::testing::Test {
+protected:
+    // Installs `version` from a package and a catalogue describing it (unless `releases` says
+    // otherwise); gives the exit code.
+    int install(const std::string& package, std::vector<TestRelease> releases = {},
+                const std::string& version = "1.2.3") {
+        if (releases.empty()) releases.push_back(release_of(package));
+        job.write_fixtures(envelope(catalog_json(releases), test_pki().publisher_key.get()),
+                           package);
+        job.write_request("install", "https://127.0.0.1:1/catalog.json", version);
+        return job.run(true);
+    }
+    int install_entries(const std::vector<ZipEntry>& entries) {
+        return install(zip_archive(entries));
+    }
+
+    void expect_failure(int code, std::string_view message) {
+        EXPECT_EQ(code, exit_failure);
+        EXPECT_EQ(job.error(), std::string(message));
+        EXPECT_EQ(job.result(), std::nullopt);
+    }
+    // After a failure before the staging folder: nothing in the installation folder.
+    void expect_nothing_installed() {
+        EXPECT_EQ(folder_names(job.sandbox()), std::vector<std::string>{});
+    }
+    // After a failure while unpacking or checking: only the staging folder.
+    std::string staging_folder() {
+        EXPECT_EQ(folder_names(job.sandbox()), std::vector<std::string>{"editors"});
+        const auto names = folder_names(job.install_root());
+        EXPECT_EQ(names.size(), 1u);
+        if (names.size() != 1) return {};
+        EXPECT_TRUE(names[0].starts_with(".install-")) << names[0];
+        EXPECT_EQ(names[0].size(), 9u + 32u);
+        EXPECT_EQ(names[0].find_first_not_of("0123456789abcdef", 9), std::string::npos);
+        return job.install_root() + "/" + names[0];
+    }
+
+    DeliveryJob job;
+};
+
+TEST_F(WorkerFixtureRun, CatalogActionWritesTheVerifiedPayload) {
+    const std::string payload = catalog_json({release_of("x")});
+    job.write_fixtures(envelope(payload, test_pki().publisher_key.get()));
+    job.write_request("Catalog", "https://127.0.0.1:1/catalog.json", std::nullopt);
+    EXPECT_EQ(job.run(true), exit_success);
+    EXPECT_EQ(job.result(), payload);
+    EXPECT_EQ(job.progress(), "Complete");
+    EXPECT_EQ(job.error(), std::nullopt);
+    EXPECT_EQ(read_file(job.path("catalog.signed.json")),
+              envelope(payload, test_pki().publisher_key.get()));
+}
+
+TEST_F(WorkerFixtureRun, InstallUnpacksAndMovesIntoPlace) {
+    EXPECT_EQ(install_entries(package_entries("1.2.3")), exit_success);
+    const std::string target = job.install_root() + "/1.2.3";
+    EXPECT_EQ(job.result(), target);
+    EXPECT_EQ(job.progress(), "Complete");
+    EXPECT_EQ(folder_names(job.install_root()), std::vector<std::string>{"1.2.3"});
+    EXPECT_EQ(folder_names(target),
+              (std::vector<std::string>{"Sorvel Editor.exe", "editor-version.json", "resources",
+                                        "sorvel-cli.exe", "sorvel-player.exe"}));
+    EXPECT_EQ(read_file(target + "/resources/readme.txt"), std::string(10'000, 'r'));
+    struct stat info {};
+    ASSERT_EQ(::stat((target + "/Sorvel Editor.exe").c_str(), &info), 0);
+    EXPECT_TRUE(info.st_mode & S_IXUSR);
+    EXPECT_FALSE(info.st_mode & (S_ISUID | S_ISGID));
+    ASSERT_EQ(::stat((target + "/sorvel-cli.exe").c_str(), &info), 0);
+    EXPECT_FALSE(info.st_mode & S_IXUSR);
+
+    // The same version again fails before the package is copied.
+    ::unlink(job.path("editor.zip").c_str());
+    ::unlink(job.path("result.json").c_str());
+    expect_failure(install_entries(package_entries("1.2.3")),
+                   delivery::script_message::destination_taken);
+    EXPECT_EQ(read_file(job.path("editor.zip")), std::nullopt);
+}
+
+TEST_F(WorkerFixtureRun, ADanglingLinkCountsAsAnInstalledVersion) {
+    ASSERT_EQ(::mkdir(job.install_root().c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("/nonexistent/target", (job.install_root() + "/1.2.3").c_str()), 0);
+    expect_failure(install_entries(package_entries("1.2.3")),
+                   delivery::script_message::destination_taken);
+}
+
+TEST_F(WorkerFixtureRun, EnvelopeSignatureAndSchema) {
+    const std::string payload = catalog_json({});
+    const auto run_catalog = [&](const std::string& envelope_text) {
+        job.write_fixtures(envelope_text);
+        job.write_request("catalog", "https://127.0.0.1:1/catalog.json", std::nullopt);
+        return job.run(true);
+    };
+    EVP_PKEY* publisher = test_pki().publisher_key.get();
+
+    // A payload changed after signing.
+    const std::string other = catalog_json({}, 1, "SorvelEditorX");
+    const std::string tampered = "{\"Payload\":\"" + base64(other) + "\",\"Signature\":\"" +
+                                 base64(sign(publisher, payload)) + "\"}";
+    expect_failure(run_catalog(tampered), delivery::script_message::bad_signature);
+    expect_failure(run_catalog(envelope(payload, impostor_key())),
+                   delivery::script_message::bad_signature);
+    expect_failure(run_catalog("{\"payload\":\"" + base64(payload) + "\"}"),
+                   delivery::script_message::bad_signature);
+    expect_failure(run_catalog(envelope(catalog_json({}, 2), publisher)),
+                   delivery::script_message::unsupported_catalog);
+    expect_failure(run_catalog(envelope(catalog_json({}, 1, "OtherEditor"), publisher)),
+                   delivery::script_message::unsupported_catalog);
+
+    // Member names and the product are compared without regard to case.
+    const std::string lower = catalog_json({}, 1, "sorveleditor");
+    EXPECT_EQ(run_catalog("{\"PAYLOAD\":\"" + base64(lower) + "\",\"signature\":\"" +
+                          base64(sign(publisher, lower)) + "\"}"),
+              exit_success);
+    EXPECT_EQ(job.result(), lower);
+}
+
+TEST_F(WorkerFixtureRun, EnvelopeSizeLimitOnTheFile) {
+    const std::string exact = envelope(catalog_json({}), test_pki().publisher_key.get());
+    const std::string padded = exact + std::string(262'144 - exact.size(), ' ');
+    job.write_fixtures(padded);
+    job.write_request("catalog", "https://127.0.0.1:1/catalog.json", std::nullopt);
+    EXPECT_EQ(job.run(true), exit_success);
+
+    ::unlink(job.path("result.json").c_str());
+    job.write_fixtures(padded + " ");
+    expect_failure(job.run(true), delivery::script_message::catalog_too_large);
+}
+
+TEST_F(WorkerFixtureRun, MalformedEnvelopesCarryTheReadersText) {
+    job.write_request("catalog", "https://127.0.0.1:1/catalog.json", std::nullopt);
+    job.write_fixtures("{\"Payload\":\"Zg=\",\"Signature\":\"\"}");
+    EXPECT_EQ(job.run(true), exit_failure);
+    EXPECT_EQ(job.error(), "Invalid length for a Base-64 char array or string.");
+    job.write_fixtures("{\"Payload\":\"\"} x");
+    EXPECT_EQ(job.run(true), exit_failure);
+    EXPECT_EQ(job.error(), "trailing characters at line 1 column 16");
+}
+
+TEST_F(WorkerFixtureRun, UnknownActionAfterTheCatalogue) {
+    job.write_fixtures(envelope(catalog_json({}), test_pki().publisher_key.get()));
+    job.write_request("uninstall", "https://127.0.0.1:1/catalog.json", std::nullopt);
+    expect_failure(job.run(true), delivery::script_message::unknown_action);
+}
+
+TEST_F(WorkerFixtureRun, SetUpFailuresWriteNoErrorFile) {
+    EXPECT_EQ(job.run(true), exit_setup_failure);  // no request file
+    write_file(job.path("request.json"), "{\"action\":");
+    EXPECT_EQ(job.run(true), exit_setup_failure);
+    EXPECT_EQ(job.error(), std::nullopt);
+}
+
+TEST_F(WorkerFixtureRun, ReleaseSelectionAndDescription) {
+    const std::string package = zip_archive(package_entries("1.2.3"));
+    expect_failure(install(package, {}, "1.2"), delivery::script_message::invalid_version);
+    expect_failure(install(package, {}, "1.2.3 "), delivery::script_message::invalid_version);
+    expect_failure(install(package, {release_of(package, "1.2.4")}),
+                   delivery::script_message::version_not_unique);
+    expect_failure(install(package, {release_of(package), release_of(package, "1.2.3")}),
+                   delivery::script_message::version_not_unique);
+    const auto described = [&](auto change) {
+        TestRelease release = release_of(package);
+        change(release);
+        return install(package, {release});
+    };
+    expect_failure(described([](TestRelease& r) { r.bytes = 0; }),
+                   delivery::script_message::bad_package_description);
+    expect_failure(described([](TestRelease& r) { r.bytes = 2'147'483'649; }),
+                   delivery::script_message::bad_package_description);
+    expect_failure(described([](TestRelease& r) { r.project_format = 2; }),
+                   delivery::script_message::bad_package_description);
+    expect_failure(described([](TestRelease& r) { r.sha256.pop_back(); }),
+                   delivery::script_message::bad_package_description);
+    expect_failure(described([](TestRelease& r) { r.sha256[0] = 'g'; }),
+                   delivery::script_message::bad_package_description);
+    expect_nothing_installed();
+}
+
+TEST_F(WorkerFixtureRun, VersionsMatchIgnoringCaseAndDigestsInEitherCase) {
+    const std::string package = zip_archive(package_entries("1.2.3-BETA"));
+    TestRelease release = release_of(package, "1.2.3-BETA");
+    for (char& c : release.sha256) c = static_cast<char>(std::toupper(c));
+    EXPECT_EQ(install(package, {release}, "1.2.3-beta"), exit_success) << job.error().value_or("");
+    EXPECT_EQ(job.result(), job.install_root() + "/1.2.3-beta");
+}
+
+TEST_F(WorkerFixtureRun, ChecksumOrLengthMismatchLeavesNoStagingFolder) {
+    const std::string package = zip_archive(package_entries("1.2.3"));
+    TestRelease wrong_digest = release_of(package);
+    wrong_digest.sha256 = sha256_hex("something else");
+    expect_failure(install(package, {wrong_digest}), delivery::script_message::package_mismatch);
+    TestRelease wrong_size = release_of(package);
+    wrong_size.bytes += 1;
+    expect_failure(install(package, {wrong_size}), delivery::script_message::package_mismatch);
+    expect_nothing_installed();
+}
+
+TEST_F(WorkerFixtureRun, TooManyEntries) {
+    std::vector<ZipEntry> entries(10'001);
+    for (std::size_t i = 0; i < entries.size(); ++i) entries[i].name = "f" + std::to_string(i);
+    expect_failure(install_entries(entries), delivery::script_message::too_many_entries);
+    EXPECT_EQ(folder_names(staging_folder()), std::vector<std::string>{});
+}
+
+TEST_F(WorkerFixtureRun, EachUnsafeEntryFailsAndLeavesOnlyTheStagingFolder) {
+    const struct {
+        const char* name;
+        std::uint32_t attributes;
+    } unsafe[] = {
+        {"bin/../../escape.txt", 0100644u << 16},
+        {"bin/./x.txt", 0100644u << 16},
+        {"C:/x.txt", 0100644u << 16},
+        {"x.txt:stream", 0100644u << 16},
+        {"/etc/x.txt", 0100644u << 16},
+        {"\\x.txt", 0100644u << 16},
+        {"folder./x.txt", 0100644u << 16},
+        {"x.txt ", 0100644u << 16},
+        {"Sorvel editor.EXE", 0100644u << 16},  // repeats the first entry in another case
+        {"link", 0120777u << 16},
+    };
+    for (const auto& entry : unsafe) {
+        SCOPED_TRACE(entry.name);
+        DeliveryJob fresh;
+        std::swap(job, fresh);
+        std::vector<ZipEntry> entries = package_entries("1.2.3");
+        entries.insert(entries.begin() + 1,
+                       ZipEntry(entry.name, "../../etc").with_attributes(entry.attributes));
+        expect_failure(install_entries(entries), delivery::script_message::unsafe_entry);
+        // Only the entry before the unsafe one was unpacked.
+        EXPECT_EQ(folder_names(staging_folder()), std::vector<std::string>{"Sorvel Editor.exe"});
+    }
+}
+
+TEST_F(WorkerFixtureRun, DeclaredSizesAboveFourGibibytes) {
+    std::vector<ZipEntry> entries = package_entries("1.2.3");
+    entries.insert(entries.begin(),
+                   {ZipEntry("a/").declaring(0xFFFFFFFEu), ZipEntry("b/").declaring(3)});
+    expect_failure(install_entries(entries), delivery::script_message::expanded_too_large);
+    EXPECT_EQ(folder_names(staging_folder()), std::vector<std::string>{"a"});
+}
+
+TEST_F(WorkerFixtureRun, AnEmptyNameEscapesTheStagingFolder) {
+    std::vector<ZipEntry> entries = package_entries("1.2.3");
+    entries.push_back(ZipEntry("", "x"));
+    expect_failure(install_entries(entries), delivery::script_message::entry_escapes);
+}
+
+TEST_F(WorkerFixtureRun, EntriesThatLieAboutTheirContentFail) {
+    const std::string lying_name = "resources/big.bin";
+    const ZipEntry cases[] = {
+        ZipEntry(lying_name, std::string(1'000'000, 'z')).deflated().declaring(100),
+        ZipEntry(lying_name, std::string(1'000, 'z')).deflated().declaring(5'000),
+        ZipEntry(lying_name, "content").with_crc(1234),
+    };
+    for (const auto& entry : cases) {
+        DeliveryJob fresh;
+        std::swap(job, fresh);
+        std::vector<ZipEntry> entries = package_entries("1.2.3");
+        entries.push_back(entry);
+        EXPECT_EQ(install_entries(entries), exit_failure);
+        EXPECT_TRUE(job.error().value_or("").starts_with(std::string(damaged_entry) + lying_name))
+            << job.error().value_or("");
+        const std::string staging = staging_folder();
+        // Never more than declared on the disk.
+        EXPECT_LE(read_file(staging + "/" + lying_name).value_or("").size(),
+                  entry.declared_size.value_or(entry.data.size()));
+    }
+}
+
+TEST_F(WorkerFixtureRun, ExistingEntriesAreNeverReplaced) {
+    std::vector<ZipEntry> entries = package_entries("1.2.3");
+    entries.push_back(ZipEntry("resources/readme.txt/"));
+    EXPECT_EQ(install_entries(entries), exit_failure);
+    EXPECT_EQ(read_file(staging_folder() + "/resources/readme.txt"), std::string(10'000, 'r'));
+}
+
+TEST_F(WorkerFixtureRun, MissingRequiredFileLeavesTheStagingFolder) {
+    std::vector<ZipEntry> entries = package_entries("1.2.3");
+    std::erase_if(entries, [](const ZipEntry& e) { return e.name == "sorvel-cli.exe"; });
+    expect_failure(install_entries(entries),
+                   std::string(delivery::script_message::package_missing) + "sorvel-cli.exe");
+    EXPECT_EQ(folder_names(staging_folder()),
+              (std::vector<std::string>{"Sorvel Editor.exe", "editor-version.json", "resources",
+                                        "sorvel-player.exe"}));
+}
+
+TEST_F(WorkerFixtureRun, RequiredFilesMustBeFiles) {
+    std::vector<ZipEntry> entries = package_entries("1.2.3");
+    std::erase_if(entries, [](const ZipEntry& e) { return e.name == "sorvel-player.exe"; });
+    entries.push_back(ZipEntry("sorvel-player.exe/"));
+    expect_failure(install_entries(entries),
+                   std::string(delivery::script_message::package_missing) + "sorvel-player.exe");
+}
+
+TEST_F(WorkerFixtureRun, VersionRecordsThatDoNotMatch) {
+    const std::string records[] = {
+        R"({"schema":1,"version":"1.2.4","project_format":1})",
+        R"({"schema":"1","version":"1.2.3","project_format":1})",
+        R"({"schema":1,"version":"1.2.3","project_format":1.0})",
+        R"({"schema":1,"version":"1.2.3"})",
+        R"({"schema":2,"version":"1.2.3","project_format":1})",
+    };
+    for (const auto& record : records) {
+        SCOPED_TRACE(record);
+        DeliveryJob fresh;
+        std::swap(job, fresh);
+        std::vector<ZipEntry> entries = package_entries("1.2.3");
+        entries[3].data = record;
+        expect_failure(install_entries(entries), delivery::script_message::metadata_mismatch);
+    }
+    // Names and the version compare without regard to case.
+    DeliveryJob fresh;
+    std::swap(job, fresh);
+    std::vector<ZipEntry> entries = package_entries("1.2.3-rc");
+    entries[3].data = R"({"SCHEMA":1,"Version":"1.2.3-RC","Project_Format":1})";
+    TestRelease release = release_of(zip_archive(entries), "1.2.3-rc");
+    EXPECT_EQ(install(zip_archive(entries), {release}, "1.2.3-rc"), exit_success);
+}
+
+}  // namespace
+}  // namespace sorvel::worker::testing
+
+namespace sorvel::worker::testing {
+namespace {
+
+TEST(WorkerProgressFile, EachRewriteLeavesExactlyTheNewText) {
+    DeliveryJob job;
+    const std::string path = job.path("progress.txt");
+    write_file(path, "an older and much longer text");
+    ProgressFile progress(path);
+    for (const std::string text : {"Downloaded 9.9 MB", "Downloaded 10 MB", "Downloaded 10.1 MB",
+                                   "Downloaded 10.1 MB", "x"}) {
+        ASSERT_TRUE(progress.write(text));
+        EXPECT_EQ(read_file(path), text);
+    }
+}
+
+}  // namespace
+}  // namespace sorvel::worker::testing
