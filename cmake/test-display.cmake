@@ -1,5 +1,5 @@
 # Window tests run on one Xvfb display that the test run starts first and stops last, one test
-# at a time. sorvel_window_tests(<target> <prefix>) discovers a GoogleTest program's tests as
+# at a time and alone (their frame timing is measured). sorvel_window_tests(<target> <prefix>) discovers a GoogleTest program's tests as
 # window tests, their names beginning with <prefix>;
 # the program reads the display from SORVEL_TEST_DISPLAY_FILE (see ui/tests/window_test_main.cpp).
 set(SORVEL_TEST_DISPLAY_STATE "${CMAKE_BINARY_DIR}/test-display")
@@ -17,7 +17,7 @@ function(sorvel_window_tests target prefix)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${prefix}"
         PROPERTIES
             FIXTURES_REQUIRED test_display
-            RESOURCE_LOCK test_display
+            RUN_SERIAL TRUE
             TIMEOUT 60
             ENVIRONMENT "SORVEL_TEST_DISPLAY_FILE=${SORVEL_TEST_DISPLAY_STATE}/display")
 endfunction()

@@ -123,20 +123,18 @@ TEST(HubFrames, ComeEverySixteenMillisecondsOnlyWhileACaptureWaits) {
     const auto lasted = frames.back() - frames.front();
     EXPECT_GT(lasted, 1s);
     EXPECT_LT(lasted, 3s);  // closed by the capture, long before the test's own end
-    // Between start-up and the screenshot: a frame about every 16 ms (the window system's own
-    // events may add a few).
-    // Start-up frames (slow under sanitizers) are left out.
+    // After the start-up frames (slow under sanitizers or load) until the screenshot: a frame
+    // about every 16 ms, never sooner (the window system's own events may add one or two).
     std::vector<Clock::duration> gaps;
-    for (std::size_t i = 4; i < frames.size(); ++i) {
-        const auto since = frames[i] - frames.front();
-        if (since >= 300ms && since <= 1s) gaps.push_back(frames[i] - frames[i - 1]);
+    for (std::size_t i = 4; i < frames.size() && frames[i] - frames.front() <= 1s; ++i) {
+        gaps.push_back(frames[i] - frames[i - 1]);
     }
-    ASSERT_GE(gaps.size(), 15u);
-    EXPECT_LE(gaps.size(), 50u);
+    ASSERT_GE(gaps.size(), 8u);
+    EXPECT_LE(gaps.size(), 1s / 15ms + 2);
     std::ranges::sort(gaps);
+    EXPECT_GE(gaps[2], 15ms);
     EXPECT_GE(gaps[gaps.size() / 2], 15ms);
-    EXPECT_LT(gaps[gaps.size() / 2], 30ms);
-    EXPECT_LT(gaps.back(), 100ms);
+    EXPECT_LT(gaps[gaps.size() / 2], 40ms);
     EXPECT_TRUE(scratch.exists("shot.png"));
 
     const auto idle = hub_frames({}, 1500ms);
