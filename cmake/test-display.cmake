@@ -14,6 +14,12 @@ if(SORVEL_TESTS)
 endif()
 
 function(sorvel_window_tests target prefix)
+    if(WIN32)
+        # The Windows build's windows are checked by the capture comparison of scripts/test;
+        # these programs drive the test display of a Linux build.
+        set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+        return()
+    endif()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${prefix}"
         PROPERTIES
             FIXTURES_REQUIRED test_display
