@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "core/json/schema.hpp"
+#include "core/text/utf8.hpp"
 
 namespace sorvel::studio {
 
@@ -27,7 +28,7 @@ struct PathCodec {
 // The message of a write that meets a path that is not valid UTF-8.
 inline constexpr std::string_view invalid_path_message = "path contains invalid UTF-8 characters";
 
-bool is_valid_utf8(std::string_view text);
+using text::is_valid_utf8;
 
 namespace detail {
 
