@@ -104,6 +104,14 @@ TEST_F(LibraryStore, OneRootThroughSeveralSpellings) {
     ASSERT_TRUE(remember_project(library, scratch_.path("projects/A"), false).has_value());
     scratch_.make_folder("projects/B");
     ASSERT_TRUE(remember_project(library, scratch_.path("projects/B/../A/"), false).has_value());
+    if constexpr (on_windows) {
+        // Windows file names are compared without case.
+        std::string lower = scratch_.path("projects/B/../A/");
+        for (char& c : lower) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        ASSERT_TRUE(remember_project(library, lower, false).has_value());
+    }
     if (make_folder_link(scratch_.path("projects/A"), scratch_.path("link"))) {
         ASSERT_TRUE(remember_project(library, scratch_.path("link"), false).has_value());
     }
