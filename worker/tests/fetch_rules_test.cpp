@@ -50,6 +50,10 @@ TEST_F(WorkerHttpsRun, CatalogueOverHttps) {
     EXPECT_EQ(catalog_from(server.url("/catalog.json")), exit_success) << job.error().value_or("");
     EXPECT_EQ(job.result(), payload);
     EXPECT_EQ(job.progress(), "Complete");
+    // The certificate names localhost as well.
+    const std::string by_name =
+        "https://localhost:" + std::to_string(server.port()) + "/catalog.json";
+    EXPECT_EQ(catalog_from(by_name), exit_success) << job.error().value_or("");
 }
 
 TEST_F(WorkerHttpsRun, AddressesMustBeHttpsWithoutCredentials) {
