@@ -10,6 +10,7 @@
 
 #include "editors/delivery/script_messages.hpp"
 #include "worker/delivery_run.hpp"
+#include "worker/fetch.hpp"
 #include "worker/tests/delivery_job.hpp"
 #include "worker/tests/https_server.hpp"
 #include "worker/tests/test_pki.hpp"
@@ -237,6 +238,23 @@ TEST_F(WorkerHttpsInstall, AStalledBodyWaitsForTheHubsCancel) {
     ::kill(pid, SIGTERM);
     EXPECT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_EQ(job.error(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace sorvel::worker::testing
+
+namespace sorvel::worker::testing {
+namespace {
+
+TEST_F(WorkerHttpsRun, HeadersThatNeverArriveTimeOut) {
+    Response silent;
+    silent.hold_headers = true;
+    server.route("/silent", silent);
+    const auto result = fetch(server.url("/silent"), job.path("catalog.signed.json"), 100,
+                              job.path("progress.txt"), std::chrono::milliseconds(300));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "A task was canceled.");
+    EXPECT_EQ(read_file(job.path("catalog.signed.json")), std::nullopt);
 }
 
 }  // namespace
