@@ -46,7 +46,8 @@ private:
 // Copies the file at `from` to `to` (replacing it) through a sink.
 std::expected<WrittenFile, std::string> copy_file(const std::string& from, const std::string& to);
 
-// Rewrites the progress file whole with `text`.
+// Writes `text` as the whole file, creating or emptying it first (result, error and final
+// progress texts).
 std::expected<void, std::string> write_text_file(const std::string& path, std::string_view text);
 
 }  // namespace sorvel::worker

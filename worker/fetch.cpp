@@ -19,9 +19,6 @@ namespace sorvel::worker {
 
 namespace {
 
-// The time the headers of one request may take.
-constexpr std::chrono::minutes header_timeout{30};
-
 std::string_view reason_phrase(long status) {
     switch (status) {
         case 400:
@@ -90,6 +87,7 @@ struct Request {
     ProgressFile* progress_file = nullptr;
     std::uint64_t limit = 0;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    std::chrono::milliseconds header_timeout = default_header_timeout;
 
     Outcome outcome = Outcome::waiting;
     std::string failure;
@@ -182,7 +180,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto& request = *static_cast<Request*>(user);
     if (request.outcome == Request::Outcome::waiting &&
-        std::chrono::steady_clock::now() - request.started > header_timeout) {
+        std::chrono::steady_clock::now() - request.started > request.header_timeout) {
         request.fail("A task was canceled.");
         return 1;
     }
@@ -221,8 +219,8 @@ std::string status_failure(long status) {
 }
 
 std::expected<WrittenFile, std::string> fetch(const std::string& address, const std::string& target,
-                                              std::uint64_t limit,
-                                              const std::string& progress_path) {
+                                              std::uint64_t limit, const std::string& progress_path,
+                                              std::chrono::milliseconds header_timeout) {
     if (!is_https_without_credentials(address)) {
         return std::unexpected(std::string(delivery::script_message::insecure_address));
     }
@@ -239,6 +237,7 @@ std::expected<WrittenFile, std::string> fetch(const std::string& address, const 
         request.target = &target;
         request.progress_file = &progress_file;
         request.limit = limit;
+        request.header_timeout = header_timeout;
         error_buffer[0] = '\0';
         curl_easy_setopt(handle.get(), CURLOPT_URL, current.c_str());
         curl_easy_setopt(handle.get(), CURLOPT_HEADERDATA, &request);

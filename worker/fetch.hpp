@@ -2,6 +2,7 @@
 // limit on the announced and on the received length, and a progress text after every write.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <string>
@@ -12,16 +13,20 @@ namespace sorvel::worker {
 
 inline constexpr int max_requests = 6;
 inline constexpr std::size_t read_size = 131'072;
+// How long one request may take until its headers have arrived; the body has no time limit.
+inline constexpr std::chrono::milliseconds default_header_timeout = std::chrono::minutes(30);
 
 // Fetches `address` into the file `target` (created or replaced once a response is accepted),
-// writing progress_text to `progress_path` after every write. The failures are the script's
+// writing progress_text to `progress_path` whenever it changes. The failures are the script's
 // messages, "Response status code does not indicate success: " + code + " (" + reason + ")."
-// for a refused status, "A task was canceled." when the headers did not arrive within 30
-// minutes, and the transfer library's description of a network or TLS failure. A file written in
-// part stays where it is. The trust store is the system's, or the file that SSL_CERT_FILE names.
-std::expected<WrittenFile, std::string> fetch(const std::string& address, const std::string& target,
-                                              std::uint64_t limit,
-                                              const std::string& progress_path);
+// for a refused status, "A task was canceled." when the headers did not arrive within
+// `header_timeout` (30 minutes), and the transfer library's description of a network or TLS
+// failure. A file written in part stays where it is. The trust store is the system's, or the
+// file that SSL_CERT_FILE names.
+std::expected<WrittenFile, std::string> fetch(
+    const std::string& address, const std::string& target, std::uint64_t limit,
+    const std::string& progress_path,
+    std::chrono::milliseconds header_timeout = default_header_timeout);
 
 // "Response status code does not indicate success: 404 (Not Found)."
 std::string status_failure(long status);

@@ -18,8 +18,9 @@ namespace sorvel::worker {
 
 namespace {
 
-std::string fail_text(std::string_view text) {
-    return std::string(text);
+// A failure with one of the script's messages.
+std::unexpected<std::string> refuse(std::string_view message) {
+    return std::unexpected(std::string(message));
 }
 
 bool is_hex_digest(std::string_view text) {
@@ -94,7 +95,7 @@ std::expected<void, std::string> check_unpacked(const std::string& staging,
     if (!record->is_one("schema") || !recorded_version ||
         !equals_ignoring_ascii_case(*recorded_version, version) ||
         !record->is_one("project_format")) {
-        return std::unexpected(fail_text(delivery::script_message::metadata_mismatch));
+        return refuse(delivery::script_message::metadata_mismatch);
     }
     return {};
 }
@@ -114,22 +115,21 @@ std::optional<std::string> full_install_root(std::string_view install_root) {
 
 std::expected<std::string, std::string> install_release(const studio::Catalog& catalog,
                                                         const InstallPlan& plan) {
-    if (!is_version_form(plan.version))
-        return std::unexpected(fail_text(delivery::script_message::invalid_version));
+    if (!is_version_form(plan.version)) return refuse(delivery::script_message::invalid_version);
     const studio::Release* release = unique_release(catalog, plan.version);
-    if (!release) return std::unexpected(fail_text(delivery::script_message::version_not_unique));
+    if (!release) return refuse(delivery::script_message::version_not_unique);
     if (release->project_format != 1 || release->bytes < 1 || release->bytes > max_package_bytes ||
         !is_hex_digest(release->sha256)) {
-        return std::unexpected(fail_text(delivery::script_message::bad_package_description));
+        return refuse(delivery::script_message::bad_package_description);
     }
 
     const auto base = full_install_root(plan.install_root);
-    if (!base) return std::unexpected(fail_text(delivery::script_message::destination_taken));
+    if (!base) return refuse(delivery::script_message::destination_taken);
     const std::string target = *base + "/" + plan.version;
     const std::string prefix = *base + "/";
     if (!equals_ignoring_ascii_case(std::string_view(target).substr(0, prefix.size()), prefix) ||
         entry_exists(target)) {
-        return std::unexpected(fail_text(delivery::script_message::destination_taken));
+        return refuse(delivery::script_message::destination_taken);
     }
 
     const auto package =
@@ -139,7 +139,7 @@ std::expected<std::string, std::string> install_release(const studio::Catalog& c
     if (!package) return std::unexpected(package.error());
     if (package->bytes != release->bytes ||
         !equals_ignoring_ascii_case(hex(package->digest), release->sha256)) {
-        return std::unexpected(fail_text(delivery::script_message::package_mismatch));
+        return refuse(delivery::script_message::package_mismatch);
     }
 
     const auto staging = make_staging_folder(*base);

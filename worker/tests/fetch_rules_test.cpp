@@ -10,6 +10,7 @@
 
 #include "editors/delivery/script_messages.hpp"
 #include "worker/delivery_run.hpp"
+#include "worker/fetch.hpp"
 #include "worker/tests/delivery_job.hpp"
 #include "worker/tests/https_server.hpp"
 #include "worker/tests/test_pki.hpp"
@@ -50,6 +51,10 @@ TEST_F(WorkerHttpsRun, CatalogueOverHttps) {
     EXPECT_EQ(catalog_from(server.url("/catalog.json")), exit_success) << job.error().value_or("");
     EXPECT_EQ(job.result(), payload);
     EXPECT_EQ(job.progress(), "Complete");
+    // The certificate names localhost as well.
+    const std::string by_name =
+        "https://localhost:" + std::to_string(server.port()) + "/catalog.json";
+    EXPECT_EQ(catalog_from(by_name), exit_success) << job.error().value_or("");
 }
 
 TEST_F(WorkerHttpsRun, AddressesMustBeHttpsWithoutCredentials) {
@@ -233,6 +238,23 @@ TEST_F(WorkerHttpsInstall, AStalledBodyWaitsForTheHubsCancel) {
     ::kill(pid, SIGTERM);
     EXPECT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_EQ(job.error(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace sorvel::worker::testing
+
+namespace sorvel::worker::testing {
+namespace {
+
+TEST_F(WorkerHttpsRun, HeadersThatNeverArriveTimeOut) {
+    Response silent;
+    silent.hold_headers = true;
+    server.route("/silent", silent);
+    const auto result = fetch(server.url("/silent"), job.path("catalog.signed.json"), 100,
+                              job.path("progress.txt"), std::chrono::milliseconds(300));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "A task was canceled.");
+    EXPECT_EQ(read_file(job.path("catalog.signed.json")), std::nullopt);
 }
 
 }  // namespace

@@ -155,6 +155,9 @@ void HttpsServer::serve(int socket) {
                 response.reason = "Not Found";
             }
         }
+        if (response.hold_headers) {
+            while (!stopping()) std::this_thread::sleep_for(poll_step);
+        }
         std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason +
                            "\r\nConnection: close\r\n";
         for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";

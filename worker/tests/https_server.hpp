@@ -31,6 +31,8 @@ struct Response {
     std::uint64_t announced = 0;
     // After this many body bytes the server waits until release_pause() (or its end).
     std::optional<std::size_t> pause_after;
+    // Nothing at all is sent until the server stops.
+    bool hold_headers = false;
     // After the headers and this many body bytes the server sends nothing more until it stops.
     std::optional<std::size_t> stall_after;
 };
