@@ -1,6 +1,8 @@
 // Start-up yardstick: the same window made the plain way with GLFW, OpenGL 3.3 and Dear ImGui's
-// back ends (and the toolkit's default font), writing the monotonic time (nanoseconds) at which
-// its first frame has been shown to standard error. Only the benchmarks use it.
+// back ends (and the toolkit's default font; with SORVEL_STUDIO_FONTS, the studio's faces at
+// the studio's sizes, added straight to the font atlas), writing the monotonic time
+// (nanoseconds) at which its first frame has been shown to standard error. Only the benchmarks
+// use it.
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
@@ -8,6 +10,46 @@
 
 #include <chrono>
 #include <cstdio>
+
+#ifdef SORVEL_STUDIO_FONTS
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "studio/ui/font_files.hpp"
+#include "studio/ui/fonts.hpp"
+
+namespace {
+
+// The studio's faces at every size it draws, the plain way: Inter with Latin ranges, and the
+// Japanese and Arabic faces merged in at the sizes of user text; the default face at the
+// monospace size.
+void add_studio_fonts(ImFontAtlas& atlas) {
+    namespace look = sorvel::studio_ui;
+    static constexpr ImWchar latin[] = {0x0020, 0x017F, 0x2000, 0x206F, 0x20AC, 0x20AC, 0};
+    static constexpr ImWchar arabic[] = {0x0600, 0x06FF, 0x0750, 0x077F, 0xFB50,
+                                         0xFDFF, 0xFE70, 0xFEFF, 0};
+    const auto add = [&](std::string_view bytes, float size, const ImWchar* ranges, bool merge) {
+        ImFontConfig config;
+        config.FontDataOwnedByAtlas = false;
+        config.MergeMode = merge;
+        atlas.AddFontFromMemoryTTF(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()),
+                                   size, &config, ranges);
+    };
+    for (float size : look::proportional_text_points) {
+        add(look::inter_font_file(), size, latin, false);
+        if (std::ranges::find(look::user_text_points, size) != std::end(look::user_text_points)) {
+            add(look::japanese_font_file(), size, atlas.GetGlyphRangesJapanese(), true);
+            add(look::arabic_font_file(), size, arabic, true);
+        }
+    }
+    ImFontConfig monospace;
+    monospace.SizePixels = look::monospace_text_points;
+    atlas.AddFontDefault(&monospace);
+}
+
+}  // namespace
+#endif
 
 int main() {
     if (!glfwInit()) return 1;
@@ -22,6 +64,9 @@ int main() {
     glfwSwapInterval(1);
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
+#ifdef SORVEL_STUDIO_FONTS
+    add_studio_fonts(*ImGui::GetIO().Fonts);
+#endif
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     ImGui_ImplOpenGL3_Init("#version 330 core");
 

@@ -46,12 +46,13 @@ void first_frame(benchmark::State& state, const char* program) {
 
 // Both programs in turn, so that a changing machine load hits both alike; the time is the
 // framework's, the counter the ratio of the sums.
-void framework_over_bare(benchmark::State& state) {
+void framework_over_bare(benchmark::State& state, const char* framework_probe,
+                         const char* bare_probe) {
     if (!have_display(state)) return;
     double framework = 0.0, bare = 0.0;
     for (auto _ : state) {
-        const auto ours = time_to_first_frame(state, SORVEL_FIRST_FRAME_PROBE);
-        const auto theirs = time_to_first_frame(state, SORVEL_BARE_FIRST_FRAME_PROBE);
+        const auto ours = time_to_first_frame(state, framework_probe);
+        const auto theirs = time_to_first_frame(state, bare_probe);
         if (!ours || !theirs) return;
         framework += *ours;
         bare += *theirs;
@@ -72,9 +73,23 @@ BENCHMARK_CAPTURE(first_frame, bare_glfw_imgui, SORVEL_BARE_FIRST_FRAME_PROBE)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+BENCHMARK_CAPTURE(first_frame, bare_glfw_imgui_with_studio_fonts,
+                  SORVEL_BARE_FONTS_FIRST_FRAME_PROBE)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace
 
-BENCHMARK(framework_over_bare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(framework_over_bare, default_font, SORVEL_FIRST_FRAME_PROBE,
+                  SORVEL_BARE_FIRST_FRAME_PROBE)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(framework_over_bare, studio_fonts, SORVEL_FONTS_FIRST_FRAME_PROBE,
+                  SORVEL_BARE_FONTS_FIRST_FRAME_PROBE)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 BENCHMARK_MAIN();
