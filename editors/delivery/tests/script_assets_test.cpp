@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editors/delivery/assets.hpp"
+#include "editors/delivery/request.hpp"
 #include "editors/delivery/script_messages.hpp"
 
 namespace sorvel::delivery {
@@ -32,6 +33,14 @@ TEST(DeliveryScript, NamesTheRequiredFilesInOrder) {
         list += (list.empty() ? "" : ", ") + ("'" + std::string(name) + "'");
     }
     EXPECT_NE(data::delivery_script.find("@(" + list + ")"), std::string_view::npos) << list;
+}
+
+// The script reads every key of the request the hub writes, under the same name.
+TEST(DeliveryScript, ReadsEveryKeyOfTheRequest) {
+    for (const std::string_view key : json::Record<DeliveryRequest>::keys) {
+        EXPECT_NE(data::delivery_script.find("$Job." + std::string(key)), std::string_view::npos)
+            << key;
+    }
 }
 
 TEST(PublisherCertificate, IsOneDerSequence) {
