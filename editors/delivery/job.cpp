@@ -116,8 +116,9 @@ std::expected<DeliveryTask, std::string> start_delivery_job_with(
         return std::unexpected(std::move(written.error()));
     }
 
-    if (!service.program)
+    if (!service.program) {
         return std::unexpected(describe_service_start_error(service.program.error().text));
+    }
     auto process = platform::WatchedProcess::start(*service.program,
                                                    service_arguments(paths.script, paths.request));
     if (!process) return std::unexpected(describe_service_start_error(process.error().text));
