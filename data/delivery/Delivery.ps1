@@ -56,10 +56,13 @@ function Test-SameText($Value, [string]$Other) {
 }
 
 # The message of a failure as the failing command or class gave it, without the wrapper that
-# PowerShell puts around exceptions of .NET method calls.
+# PowerShell puts around exceptions of .NET method calls and property reads or writes (reading
+# ZipArchive.Entries of a damaged archive fails in the property).
 function Get-FailureMessage($Failure) {
     $exception = $Failure.Exception
     while ((($exception -is [System.Management.Automation.MethodInvocationException]) -or
+            ($exception -is [System.Management.Automation.GetValueInvocationException]) -or
+            ($exception -is [System.Management.Automation.SetValueInvocationException]) -or
             ($exception -is [AggregateException])) -and ($null -ne $exception.InnerException)) {
         $exception = $exception.InnerException
     }
