@@ -29,6 +29,7 @@ $MaxExpandedBytes = 4294967296
 $RequiredFiles = @('Sorvel Editor.exe', 'sorvel-player.exe', 'sorvel-cli.exe', 'editor-version.json')
 $Invariant = [Globalization.CultureInfo]::InvariantCulture
 $IgnoreCase = [StringComparison]::OrdinalIgnoreCase
+$Ordinal = [StringComparison]::Ordinal
 # Reading refuses bytes that are not UTF-8; writing adds no byte-order mark.
 $Utf8 = New-Object System.Text.UTF8Encoding($false, $true)
 
@@ -48,11 +49,20 @@ function Test-Integer($Value) {
     return ($Value -is [int]) -or ($Value -is [long])
 }
 
+# A text equal to the other apart from letter case, compared character by character: -ieq would
+# compare by the rules of a language, which ignore some characters and join others.
+function Test-SameText($Value, [string]$Other) {
+    return ($Value -is [string]) -and [string]::Equals($Value, $Other, $IgnoreCase)
+}
+
 # The message of a failure as the failing command or class gave it, without the wrapper that
-# PowerShell puts around exceptions of .NET method calls.
+# PowerShell puts around exceptions of .NET method calls and property reads or writes (reading
+# ZipArchive.Entries of a damaged archive fails in the property).
 function Get-FailureMessage($Failure) {
     $exception = $Failure.Exception
     while ((($exception -is [System.Management.Automation.MethodInvocationException]) -or
+            ($exception -is [System.Management.Automation.GetValueInvocationException]) -or
+            ($exception -is [System.Management.Automation.SetValueInvocationException]) -or
             ($exception -is [AggregateException])) -and ($null -ne $exception.InnerException)) {
         $exception = $exception.InnerException
     }
@@ -157,7 +167,7 @@ function Read-Catalog([string]$Path) {
     if (-not $valid) { throw 'Catalog signature is invalid.' }
     $catalog = $Utf8.GetString($payload) | ConvertFrom-Json
     if (-not (Test-Integer $catalog.schema) -or ($catalog.schema -ne 1) -or
-        -not ($catalog.product -is [string]) -or -not ($catalog.product -ieq 'SorvelEditor')) {
+        -not (Test-SameText $catalog.product 'SorvelEditor')) {
         throw 'Unsupported release catalog.'
     }
     return $catalog
@@ -174,10 +184,13 @@ function Get-FileSha256([string]$Path) {
     }
 }
 
+# Names are tested character by character (Ordinal): the culture's comparison would ignore
+# characters such as a soft hyphen.
 function Test-SafeEntry($Entry, [string]$Name) {
-    if ($Name.StartsWith('/') -or $Name.Contains(':')) { return $false }
+    if ($Name.StartsWith('/', $Ordinal) -or $Name.Contains(':')) { return $false }
     foreach ($segment in $Name.Split('/')) {
-        if (($segment -eq '.') -or ($segment -eq '..') -or $segment.EndsWith('.') -or $segment.EndsWith(' ')) {
+        if ($segment.Equals('.') -or $segment.Equals('..') -or $segment.EndsWith('.', $Ordinal) -or
+            $segment.EndsWith(' ', $Ordinal)) {
             return $false
         }
     }
@@ -201,7 +214,7 @@ function Expand-Package([string]$Package, [string]$Stage) {
             if ($expanded -gt $MaxExpandedBytes) { throw 'Expanded package exceeds size limit.' }
             $destination = [IO.Path]::GetFullPath([IO.Path]::Combine($Stage, $name))
             if (-not $destination.StartsWith($stagePrefix, $IgnoreCase)) { throw 'Archive escapes installation folder.' }
-            if ($name.EndsWith('/')) {
+            if ($name.EndsWith('/', $Ordinal)) {
                 [void][IO.Directory]::CreateDirectory($destination)
             } else {
                 [void][IO.Directory]::CreateDirectory([IO.Path]::GetDirectoryName($destination))
@@ -217,7 +230,7 @@ function Install-Release($Catalog, [string]$Version) {
     if ($Version -cnotmatch '^[0-9]+\.[0-9]+\.[0-9]+(-[A-Za-z0-9]+([.-][A-Za-z0-9]+)*)?\z') {
         throw 'Invalid version.'
     }
-    $found = @($Catalog.releases | Where-Object { ($_.version -is [string]) -and ($_.version -ieq $Version) })
+    $found = @($Catalog.releases | Where-Object { Test-SameText $_.version $Version })
     if ($found.Count -ne 1) { throw 'Version is missing or duplicated in the signed catalog.' }
     $release = $found[0]
     if (-not (Test-Integer $release.project_format) -or ($release.project_format -ne 1) -or
@@ -251,7 +264,7 @@ function Install-Release($Catalog, [string]$Version) {
     }
     $metadata = Read-Json ([IO.Path]::Combine($stage, 'editor-version.json'))
     if (-not (Test-Integer $metadata.schema) -or ($metadata.schema -ne 1) -or
-        -not ($metadata.version -is [string]) -or -not ($metadata.version -ieq $Version) -or
+        -not (Test-SameText $metadata.version $Version) -or
         -not (Test-Integer $metadata.project_format) -or ($metadata.project_format -ne 1)) {
         throw 'Installed version metadata does not match.'
     }
@@ -264,9 +277,9 @@ try {
     Get-Download 'catalog.json' ([string]$Job.url) $envelopePath $CatalogLimit
     $catalog = Read-Catalog $envelopePath
     $action = [string]$Job.action
-    if ($action -ieq 'catalog') {
+    if (Test-SameText $action 'catalog') {
         Write-Text $Job.result (ConvertTo-Json -InputObject $catalog -Depth 20)
-    } elseif ($action -ieq 'install') {
+    } elseif (Test-SameText $action 'install') {
         Install-Release $catalog ([string]$Job.version)
     } else {
         throw 'Unknown delivery action.'
