@@ -21,7 +21,9 @@ std::string unknown_variant(std::string_view name, const std::string_view* names
     if (count >= 3) text += "one of ";
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0) text += count == 2 ? " or " : ", ";
-        text += "`" + std::string(names[i]) + "`";
+        text += '`';
+        text += names[i];
+        text += '`';
     }
     return text;
 }

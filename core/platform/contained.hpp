@@ -16,7 +16,8 @@ struct ContainedFile {
 
 // Opens for reading the entry at `relative` (`/`-separated components, none empty, `.` or `..`)
 // inside the folder `root` (a canonical path). Links are resolved, but one that leads outside
-// `root` fails with `outside`, and the open file is the one whose place was checked. A named
+// `root` fails with `outside` (an absolute link must name its target by the root's own path),
+// and the open file is the one whose place was checked. A named
 // pipe does not block the open. The entry may be a folder or anything else: the caller checks
 // metadata(file).
 OsResult<ContainedFile> open_within(std::string_view root, std::string_view relative);

@@ -110,11 +110,16 @@ std::expected<void, std::string> TempFile::write_all(std::string_view bytes) {
 }
 
 OsResult<void> TempFile::persist(std::string_view destination) {
-    if (!named_) {
+    // An unnamed file is named just before the move and closed after it, so that its name
+    // exists for as short a time as possible; a named one is closed first, as Windows needs.
+    const bool was_unnamed = !named_;
+    if (was_unnamed) {
         if (auto named = give_name(); !named) return named;
+    } else {
+        file_.close();
     }
-    file_.close();
     if (auto moved = replace_file(path_, destination); !moved) return moved;
+    file_.close();
     path_.clear();
     return {};
 }

@@ -141,8 +141,13 @@ OsResult<ContainedFile> posix::open_within_by_walk(std::string_view root,
         const OsError error = posix::last_error();
         if (error.code != ELOOP && error.code != ENOTDIR) return std::unexpected(error);
         const auto target = read_link(folder, name);
-        if (!target) return std::unexpected(error);
         if (++links > max_links) return std::unexpected(os_error(ELOOP));
+        if (!target) {
+            // The link was replaced by something else since: look at the name again.
+            if (error.code != ELOOP) return std::unexpected(error);
+            pending.push_back(name);
+            continue;
+        }
         if (target->starts_with('/')) {
             // An absolute target must name a place below the root by the root's own path.
             if (!path_within(*target, root)) return leads_outside();
@@ -179,9 +184,10 @@ OsResult<ContainedFile> open_within(std::string_view root, std::string_view rela
         const int opened = static_cast<int>(fd);
         return adopt(opened, found_at(opened, join_path(root, relative)));
     }
-    if (errno == EXDEV) return leads_outside();
-    // ENOSYS: a kernel older than openat2; EPERM: a system call filter that does not know it.
-    if (errno != ENOSYS && errno != EPERM) return fail();
+    // EXDEV: a way out, or an absolute link, which the kernel never follows beneath a folder
+    // even when it leads back inside: the walk tells them apart. ENOSYS: a kernel older than
+    // openat2; EPERM: a system call filter that does not know it.
+    if (errno != EXDEV && errno != ENOSYS && errno != EPERM) return fail();
 #endif
     return posix::open_within_by_walk(root, relative);
 }
