@@ -87,7 +87,10 @@ std::string message_float_text(double value) {
         return out;
     }
     out += d.digits.substr(0, 1);
-    if (count > 1) out += "." + d.digits.substr(1);
+    if (count > 1) {
+        out += '.';
+        out.append(d.digits, 1);
+    }
     out += d.exponent < 0 ? "e-" : "e+";
     out += std::to_string(std::abs(d.exponent));
     return out;

@@ -26,7 +26,9 @@ std::string expected_names(const std::string_view* names, std::size_t count,
     if (count >= 3) text += "one of ";
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0) text += count == 2 ? " or " : ", ";
-        text += "`" + std::string(names[i]) + "`";
+        text += '`';
+        text += names[i];
+        text += '`';
     }
     return text;
 }

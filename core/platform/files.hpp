@@ -23,6 +23,8 @@ enum class ErrorKind : std::uint8_t {
     other,
     not_found,       // the entry, or a folder on the way to it, does not exist
     already_exists,  // exclusive creation found the name taken
+    not_regular,     // a link, pipe or device stands where only a regular file is taken
+    outside,         // the path, or a link on it, leads outside the folder it is resolved in
 };
 
 struct OsError {
@@ -91,6 +93,9 @@ enum class FileKind : std::uint8_t { file, folder, other };
 struct Metadata {
     FileKind kind = FileKind::other;
     std::uint64_t size = 0;
+    // What a file replacing this one takes over: the permission bits without set-id bits on
+    // POSIX, the hidden, system, archive and not-indexed attributes on Windows.
+    std::uint32_t permissions = 0;
 };
 
 // The entry's metadata, following links.
@@ -134,13 +139,23 @@ private:
     std::intptr_t native_ = invalid;  // a file descriptor or a HANDLE
 };
 
+// The metadata of an open file.
+OsResult<Metadata> metadata(const File& file);
+
 OsResult<File> open_for_reading(std::string_view path);
+// Opens an existing regular file for reading without blocking on a named pipe and, on POSIX,
+// without following a final link. A link, pipe or device fails with `not_regular`; a folder
+// fails as reading it would.
+OsResult<File> open_regular_no_follow(std::string_view path);
 // Creates or truncates the file and opens it for writing.
 OsResult<File> create_or_truncate(std::string_view path);
 // Creates a new file for writing; fails with `already_exists` when the name is taken, without
 // opening what stands there. `temporary` marks the file with the system's temporary attribute
-// where there is one.
-OsResult<File> create_new(std::string_view path, bool temporary);
+// where there is one. The file gets `permissions` (see Metadata) without ever being more open
+// than the owner alone until then, or else the usual permissions of new files (on POSIX
+// 0666 less the umask).
+OsResult<File> create_new(std::string_view path, bool temporary,
+                          std::optional<std::uint32_t> permissions = std::nullopt);
 
 // Moves the file `from` over `to` in one step, replacing an existing file; never copies across
 // volumes. A file marked temporary is given normal attributes first (and marked again when the

@@ -2,7 +2,9 @@
 #include "core/platform/temp.hpp"
 
 #include <array>
+
 #include <utility>
+#include "core/platform/unnamed_file.hpp"
 
 #include "core/platform/system_folders.hpp"
 
@@ -56,12 +58,22 @@ auto create_unique(std::string_view folder, std::string_view prefix, Make make)
 }  // namespace
 
 std::expected<TempFile, std::string> TempFile::create_in(std::string_view folder,
-                                                         std::string_view prefix) {
-    auto made = create_unique(folder, prefix, [](const std::string& path) {
-        return create_new(path, /*temporary=*/true);
+                                                         std::string_view prefix,
+                                                         std::optional<std::uint32_t> permissions) {
+    // Any refusal of an unnamed file (the system or the file system has none, or the folder
+    // refuses it) falls back to a named one, whose failures are reported the usual way.
+    if (auto base = absolute_path(folder)) {
+        if (auto unnamed = create_unnamed(*base, permissions)) {
+            if (auto name = random_name(prefix)) {
+                return TempFile(std::move(*unnamed), join_path(*base, *name), false);
+            }
+        }
+    }
+    auto made = create_unique(folder, prefix, [&](const std::string& path) {
+        return create_new(path, /*temporary=*/true, permissions);
     });
     if (!made) return std::unexpected(std::move(made.error()));
-    return TempFile(std::move(made->second), std::move(made->first));
+    return TempFile(std::move(made->second), std::move(made->first), true);
 }
 
 TempFile& TempFile::operator=(TempFile&& other) noexcept {
@@ -69,8 +81,27 @@ TempFile& TempFile::operator=(TempFile&& other) noexcept {
         discard();
         file_ = std::move(other.file_);
         path_ = std::exchange(other.path_, {});
+        named_ = other.named_;
     }
     return *this;
+}
+
+// Links the unnamed file under path_, or under another drawn name while the name is taken.
+OsResult<void> TempFile::give_name() {
+    const std::string folder = parent_path(path_).value_or("");
+    for (std::size_t attempt = 0;; ++attempt) {
+        auto named = name_unnamed(file_, path_);
+        if (named) break;
+        if (named.error().kind != ErrorKind::already_exists || attempt + 1 >= temp_name_tries) {
+            return named;
+        }
+        const std::string_view taken = split_path(path_).components.back();
+        auto name = random_name(taken.substr(0, taken.size() - temp_random_chars));
+        if (!name) return std::unexpected(std::move(name.error()));
+        path_ = join_path(folder, *name);
+    }
+    named_ = true;
+    return {};
 }
 
 std::expected<void, std::string> TempFile::write_all(std::string_view bytes) {
@@ -81,15 +112,23 @@ std::expected<void, std::string> TempFile::write_all(std::string_view bytes) {
 }
 
 OsResult<void> TempFile::persist(std::string_view destination) {
-    file_.close();
+    // An unnamed file is named just before the move and closed after it, so that its name
+    // exists for as short a time as possible; a named one is closed first, as Windows needs.
+    const bool was_unnamed = !named_;
+    if (was_unnamed) {
+        if (auto named = give_name(); !named) return named;
+    } else {
+        file_.close();
+    }
     if (auto moved = replace_file(path_, destination); !moved) return moved;
+    file_.close();
     path_.clear();
     return {};
 }
 
 void TempFile::discard() noexcept {
     file_.close();
-    if (!path_.empty()) (void)remove_file(path_);
+    if (named_ && !path_.empty()) (void)remove_file(path_);
     path_.clear();
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/platform/files.hpp"
+
 namespace sorvel::storage {
 
 // Byte limits of the files read whole, one per kind of file.
@@ -25,11 +27,24 @@ inline constexpr std::uint64_t theme_file_limit = 65'536;
 std::expected<std::string, std::string> read_file_limited(std::string_view path,
                                                           std::uint64_t limit);
 
+// The reading of read_file_limited from a file already open whose metadata reported `size`:
+// the size checked against the limit, the bytes read, errors naming `path`.
+std::expected<std::string, std::string> read_open_file_limited(platform::File& file,
+                                                               std::string_view path,
+                                                               std::uint64_t size,
+                                                               std::uint64_t limit);
+
+// "<path> exceeds the <limit>-byte limit" and "<path>: <system text>".
+std::string exceeds_limit(std::string_view path, std::uint64_t limit);
+std::string failed_at(std::string_view path, const platform::OsError& error);
+
 // Replaces the file at `path` with `bytes` so that the file holds either its old or its new
 // content, never a mixture: the bytes go to a temporary file in the same folder, which is flushed
 // to the disk and moved over the destination. With `keep_backup`, a copy of the current file is
-// first made (the same way) at `path` + ".bak". Missing folders above the file are created. On
-// failure the destination is unchanged and no temporary file remains.
+// first made (the same way) at `path` + ".bak"; only a regular file is copied, and no more of it
+// than its size. The new file and the backup keep the permissions of the file they replace. Missing
+// folders above the file are created. On failure the destination is unchanged and no temporary
+// file remains.
 std::expected<void, std::string> write_file_atomically(std::string_view path,
                                                        std::string_view bytes, bool keep_backup);
 

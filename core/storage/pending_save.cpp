@@ -53,9 +53,7 @@ std::expected<std::optional<RecoveredSave>, std::string> recover_pending_save(
     if (!present) return std::unexpected(std::move(present.error().text));
     if (!*present) return std::nullopt;
 
-    auto path = resolve_project_file(root, pending_save_file);
-    if (!path) return std::unexpected(std::move(path.error()));
-    auto bytes = read_file_limited(*path, pending_save_limit);
+    auto bytes = read_project_file(root, pending_save_file, pending_save_limit);
     if (!bytes) return std::unexpected(std::move(bytes.error()));
     auto journal = model::parse_pending_save_json(*bytes);
     if (!journal) {

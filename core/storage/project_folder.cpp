@@ -2,6 +2,7 @@
 // the interrupted-save journal and validation, in that order.
 #include "core/storage/project_folder.hpp"
 
+#include "core/platform/contained.hpp"
 #include "core/platform/files.hpp"
 #include "core/storage/file_io.hpp"
 #include "core/storage/messages.hpp"
@@ -13,6 +14,23 @@ namespace sorvel::storage {
 namespace {
 
 namespace fs = platform;
+
+std::unexpected<std::string> not_inside(std::string_view relative) {
+    return std::unexpected("Path must be a file inside the project: " + std::string(relative));
+}
+
+// The message for a file that could not be opened inside the folder: what the checks by name
+// find, as they always reported it (nothing is read by name); else the open's own failure.
+std::unexpected<std::string> open_failure(std::string_view root, std::string_view relative,
+                                          std::uint64_t limit, const fs::OsError& error) {
+    auto path = resolve_project_file(root, relative);
+    if (!path) return std::unexpected(std::move(path.error()));
+    if (error.kind == fs::ErrorKind::outside) return not_inside(relative);
+    if (const auto info = fs::metadata(*path); info && info->size > limit) {
+        return std::unexpected(exceeds_limit(*path, limit));
+    }
+    return std::unexpected(failed_at(*path, error));
+}
 
 }  // namespace
 
@@ -29,17 +47,31 @@ std::expected<std::string, std::string> resolve_project_file(std::string_view ro
     }
     const auto info = fs::metadata(*file);
     if (!fs::path_within(*file, *base) || !info || info->kind != fs::FileKind::file) {
-        return std::unexpected("Path must be a file inside the project: " + std::string(relative));
+        return not_inside(relative);
     }
     return std::move(*file);
+}
+
+std::expected<std::string, std::string> read_project_file(std::string_view root,
+                                                          std::string_view relative,
+                                                          std::uint64_t limit) {
+    if (!validate::is_safe_relative_path(relative)) {
+        return std::unexpected("Unsafe project path: " + std::string(relative));
+    }
+    auto base = fs::canonical(root);
+    if (!base) return std::unexpected(std::move(base.error().text));
+    auto opened = fs::open_within(*base, relative);
+    if (!opened) return open_failure(*base, relative, limit, opened.error());
+    const auto info = fs::metadata(opened->file);
+    if (!info) return std::unexpected(failed_at(opened->path, info.error()));
+    if (info->kind != fs::FileKind::file) return not_inside(relative);
+    return read_open_file_limited(opened->file, opened->path, info->size, limit);
 }
 
 std::expected<OpenedProject, std::string> open_project(std::string_view folder) {
     auto root = fs::canonical(folder);
     if (!root) return std::unexpected(std::move(root.error().text));
-    auto manifest_path = resolve_project_file(*root, manifest_file);
-    if (!manifest_path) return std::unexpected(std::move(manifest_path.error()));
-    auto manifest = read_file_limited(*manifest_path, project_manifest_limit);
+    auto manifest = read_project_file(*root, manifest_file, project_manifest_limit);
     if (!manifest) return std::unexpected(std::move(manifest.error()));
     auto project = model::parse_project_json(*manifest);
     if (!project) return std::unexpected("Project manifest: " + project.error());
@@ -58,9 +90,7 @@ std::expected<OpenedProject, std::string> open_project(std::string_view folder) 
     if (const auto messages = validate::validate_project(*project); !messages.empty()) {
         return std::unexpected(join_messages(messages, "\n"));
     }
-    auto story_path = resolve_project_file(*root, project->story);
-    if (!story_path) return std::unexpected(std::move(story_path.error()));
-    auto source = read_file_limited(*story_path, story_script_limit);
+    auto source = read_project_file(*root, project->story, story_script_limit);
     if (!source) return std::unexpected(std::move(source.error()));
     return OpenedProject{std::move(*root), std::move(*project), std::move(*source), false};
 }

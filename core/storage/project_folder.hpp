@@ -1,6 +1,7 @@
 // Opening a project folder: its layout, the files resolved inside it and the opened project.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -31,6 +32,15 @@ struct OpenedProject {
 // places outside the project.
 std::expected<std::string, std::string> resolve_project_file(std::string_view root,
                                                              std::string_view relative);
+
+// Reads the regular file at `relative` inside the folder `root` with read_file_limited's
+// `limit`, through the very file whose place inside the folder was checked: swapping a name for
+// a link between the check and the read cannot make it read anything outside the folder. The
+// errors are those of resolve_project_file, then those of read_file_limited for the file's
+// canonical path.
+std::expected<std::string, std::string> read_project_file(std::string_view root,
+                                                          std::string_view relative,
+                                                          std::uint64_t limit);
 
 // Reads the project in `folder`: its manifest, then either a valid interrupted-save journal or
 // the validated manifest with its story script. Reads only; the first failure is the message.

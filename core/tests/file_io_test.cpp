@@ -2,6 +2,7 @@
 // nothing, and a destination that survives a writer killed at any moment.
 #ifndef _WIN32
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -181,6 +183,89 @@ TEST(WriteFileAtomically, PermissionFailuresChangeNothing) {
     EXPECT_EQ(scratch.snapshot(), before);
 }
 
+// A destination that is not a regular file is not copied: a named pipe with an idle writer would
+// block the copy forever, a link to an endless device would fill the disk. The write fails before
+// anything changes. The write runs in a child process so that a copy that hangs fails the test.
+TEST(WriteFileAtomically, BackupCopiesOnlyARegularFile) {
+    ScratchFolder scratch;
+    const std::string fifo = scratch.path("pipe.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int idle_writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(idle_writer, 0);
+    std::filesystem::create_symlink("/dev/zero", scratch.path("zero.json"));
+    scratch.write("real.json", "old");
+    std::filesystem::create_symlink("real.json", scratch.path("link.json"));
+    for (const std::string_view name : {"pipe.json", "zero.json", "link.json"}) {
+        const std::string path = scratch.path(name);
+        int result[2];
+        ASSERT_EQ(::pipe(result), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string message = write_error(path, "new", true);
+            (void)!::write(result[1], message.data(), message.size());
+            ::_exit(0);
+        }
+        ::close(result[1]);
+        pollfd done{result[0], POLLIN, 0};
+        if (::poll(&done, 1, 20000) != 1) ::kill(child, SIGKILL);
+        char message[512];
+        const ssize_t length = ::read(result[0], message, sizeof message);
+        ::close(result[0]);
+        ::waitpid(child, nullptr, 0);
+        EXPECT_EQ(std::string(message, static_cast<std::size_t>(std::max<ssize_t>(length, 0))),
+                  "Cannot keep a backup of " + path + ": not a regular file");
+    }
+    ::close(idle_writer);
+    // Nothing was made, and nothing changed (reading the pipe would block: its kind is checked).
+    EXPECT_EQ(scratch.names_beginning(""),
+              (std::set<std::string>{"link.json", "pipe.json", "real.json", "zero.json"}));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(std::filesystem::read_symlink(scratch.path("zero.json")), "/dev/zero");
+    EXPECT_EQ(std::filesystem::read_symlink(scratch.path("link.json")), "real.json");
+    EXPECT_EQ(scratch.read("real.json"), "old");
+}
+
+// The new file and its backup keep the permission bits of the file they replace (never set-id
+// bits); a new file gets 0666 less the umask.
+TEST(WriteFileAtomically, KeepsThePermissionsOfTheReplacedFile) {
+    const auto mode = [](const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 077777;
+    };
+    ScratchFolder scratch;
+    for (const mode_t kept : {0600, 0444, 0640, 04700}) {
+        const std::string path = scratch.path("settings-" + std::to_string(kept) + ".json");
+        scratch.write(path.substr(scratch.path().size() + 1), "old");
+        ASSERT_EQ(::chmod(path.c_str(), kept), 0);
+        EXPECT_EQ(write_error(path, "new", true), "(written)");
+        EXPECT_EQ(mode(path), kept & 0777) << std::oct << kept;
+        EXPECT_EQ(mode(path + ".bak"), kept & 0777) << std::oct << kept;
+        EXPECT_EQ(scratch.read(path.substr(scratch.path().size() + 1)), "new");
+    }
+    const mode_t old_mask = ::umask(027);
+    const std::string fresh = scratch.path("fresh.json");
+    EXPECT_EQ(write_error(fresh, "new", true), "(written)");
+    ::umask(old_mask);
+    EXPECT_EQ(mode(fresh), 0640u);
+}
+#else
+// On Windows the attributes of the replaced file stay on the new file and its backup.
+TEST(WriteFileAtomically, KeepsTheAttributesOfTheReplacedFile) {
+    ScratchFolder scratch;
+    scratch.write("settings.json", "old");
+    const std::string path = scratch.path("settings.json");
+    const std::wstring name = platform::windows::wide(path);
+    const DWORD hidden = FILE_ATTRIBUTE_HIDDEN;
+    ASSERT_TRUE(::SetFileAttributesW(name.c_str(), hidden));
+    if ((::GetFileAttributesW(name.c_str()) & hidden) == 0) {
+        GTEST_SKIP() << "this file system does not keep the hidden attribute";
+    }
+    ASSERT_EQ(write_error(path, "new", true), "(written)");
+    EXPECT_NE(::GetFileAttributesW(name.c_str()) & hidden, 0u);
+    EXPECT_NE(::GetFileAttributesW((name + L".bak").c_str()) & hidden, 0u);
+    EXPECT_EQ(::GetFileAttributesW(name.c_str()) & FILE_ATTRIBUTE_TEMPORARY, 0u);
+}
 #endif
 
 // A writer rewrites the file over and over, alternating two contents of different sizes, and is
@@ -221,6 +306,7 @@ TEST(WriteFileAtomically, SurvivesAWriterKilledAtAnyMoment) {
 
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> pause_us(0, 3000);
+    int left_behind = 0;
     for (int round = 0; round < 100; ++round) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -246,8 +332,16 @@ TEST(WriteFileAtomically, SurvivesAWriterKilledAtAnyMoment) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed in round " << round;
         ASSERT_NO_FATAL_FAILURE(writer.check(scratch, round));
+        for (const auto& name : scratch.names_beginning(".tmp")) {
+            std::filesystem::remove(scratch.path(name));
+            ++left_behind;
+        }
     }
     EXPECT_TRUE(writer.saw_a && writer.saw_b);
+    // Temporary files have no name until just before their move, so a killed writer leaves one
+    // only when killed between the two.
+    RecordProperty("temporary_files_left_behind", left_behind);
+    EXPECT_LE(left_behind, 10) << "temporary files left behind in 100 rounds";
 }
 #else
 // Names the file that the test program, started again as the writer, rewrites.

@@ -10,6 +10,12 @@
 #include "core/tests/scratch_folder.hpp"
 #include "core/tests/storage_fixtures.hpp"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+
+#include "core/tests/entry_swapper.hpp"
+#endif
+
 namespace sorvel::test {
 namespace {
 
@@ -175,6 +181,39 @@ TEST(OpenProject, StoryOfExactlyTheLimitOpens) {
     ASSERT_TRUE(opened) << opened.error();
     EXPECT_EQ(opened->source.size(), 16777216u);
 }
+
+#ifndef _WIN32
+// A manifest that cannot be read is named by its canonical path, as any file that read fails.
+TEST(OpenProject, UnreadableManifestNamesItsPath) {
+    if (running_as_root()) GTEST_SKIP() << "permissions do not bind root";
+    ScratchFolder scratch;
+    write_project(scratch);
+    ASSERT_EQ(::chmod(scratch.path("p/project.sorvel.json").c_str(), 0200), 0);
+    EXPECT_EQ(open_error(scratch.path("p")),
+              scratch.path("p/project.sorvel.json") + ": Permission denied (os error 13)");
+}
+
+// The story script's name is swapped between the script and a link to a file outside the project
+// while the project is opened again and again: the outside file's bytes never come back.
+TEST(OpenProject, StorySwappedForALinkOutsideIsNeverRead) {
+    ScratchFolder scratch;
+    write_project(scratch);
+    scratch.write("outside.sorvel", "secret");
+    ASSERT_TRUE(make_file_link(scratch.path("outside.sorvel"), scratch.path("p/story/other")));
+    const EntrySwapper swapper(scratch.path("p/story/main.sorvel"), scratch.path("p/story/other"));
+    int opened_inside = 0;
+    for (int i = 0; i < 2000; ++i) {
+        auto opened = open_project(scratch.path("p"));
+        if (!opened) {
+            ASSERT_EQ(opened.error(), "Path must be a file inside the project: story/main.sorvel");
+            continue;
+        }
+        ASSERT_EQ(opened->source, story) << "open " << i;
+        ++opened_inside;
+    }
+    EXPECT_GT(opened_inside, 0);
+}
+#endif
 
 TEST(ResolveProjectFile, RefusesUnsafePathsBeforeLookingAtTheDisk) {
     const std::string_view unsafe[] = {

@@ -8,11 +8,6 @@
 
 namespace sorvel::validate {
 
-bool is_identifier(std::string_view text) {
-    return !text.empty() && text.size() <= max_identifier_bytes &&
-           std::ranges::all_of(text, is_identifier_byte);
-}
-
 bool is_safe_relative_path(std::string_view path) {
     if (path.empty() || path.find_first_of(std::string_view(":\\\0", 3)) != std::string_view::npos)
         return false;

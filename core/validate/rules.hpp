@@ -8,20 +8,14 @@
 #include <string_view>
 
 #include "core/model/story_values.hpp"
+#include "core/text/identifier.hpp"
 
 namespace sorvel::validate {
 
-// The longest identifier, in bytes.
-inline constexpr std::size_t max_identifier_bytes = 96;
-
-// 1 to 96 bytes, each an ASCII letter, an ASCII digit, `_` or `-`.
-bool is_identifier(std::string_view text);
-
-// True for the bytes an identifier may hold.
-constexpr bool is_identifier_byte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-';
-}
+// Identifiers (core/text/identifier.hpp), which the story text's interpolation shares.
+using text::is_identifier;
+using text::is_identifier_byte;
+using text::max_identifier_bytes;
 
 // A non-empty `/`-separated path without NUL, `:` or `\` whose components are all non-empty and
 // none `.` or `..`: it cannot leave the folder it is resolved against.

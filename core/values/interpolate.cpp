@@ -3,7 +3,7 @@
 
 #include <variant>
 
-#include "core/validate/rules.hpp"
+#include "core/text/identifier.hpp"
 
 namespace sorvel::values {
 namespace {
@@ -13,12 +13,12 @@ namespace {
 // any other byte before the first `}` (a `{` included) already rules the placeholder out.
 std::size_t placeholder_name_length(std::string_view text, std::size_t start) {
     std::size_t end = start;
-    while (end < text.size() && end - start <= validate::max_identifier_bytes &&
-           validate::is_identifier_byte(text[end]))
+    while (end < text.size() && end - start <= text::max_identifier_bytes &&
+           text::is_identifier_byte(text[end]))
         ++end;
     const std::size_t length = end - start;
     const bool closed = end < text.size() && text[end] == '}';
-    return closed && length >= 1 && length <= validate::max_identifier_bytes ? length : 0;
+    return closed && length >= 1 && length <= text::max_identifier_bytes ? length : 0;
 }
 
 }  // namespace

@@ -18,12 +18,12 @@ int fd_of(std::intptr_t native) {
     return static_cast<int>(native);
 }
 
-OsResult<File> open_file(std::string_view path, int flags) {
+OsResult<File> open_file(std::string_view path, int flags, mode_t mode = 0666) {
     const auto name = posix::c_path(path);
     if (!name) return std::unexpected(name.error());
     int fd = -1;
     do {
-        fd = ::open(name->c_str(), flags | O_CLOEXEC, 0666);
+        fd = ::open(name->c_str(), flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return fail();
     return File(fd);
@@ -33,6 +33,26 @@ OsResult<void> set_blocking(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail();
     return {};
+}
+
+Metadata metadata_of(const struct stat& info) {
+    Metadata result;
+    if (S_ISREG(info.st_mode)) result.kind = FileKind::file;
+    if (S_ISDIR(info.st_mode)) result.kind = FileKind::folder;
+    result.size = static_cast<std::uint64_t>(info.st_size);
+    result.permissions = static_cast<std::uint32_t>(info.st_mode & 0777);
+    return result;
+}
+
+// Opened without blocking so that a named pipe without a writer cannot hang the caller, then
+// switched back to blocking reads.
+OsResult<File> open_without_blocking(std::string_view path, int flags) {
+    auto file = open_file(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | flags);
+    if (!file) return file;
+    if (auto blocking = set_blocking(fd_of(file->native())); !blocking) {
+        return std::unexpected(std::move(blocking.error()));
+    }
+    return file;
 }
 
 }  // namespace
@@ -70,13 +90,36 @@ OsResult<void> File::sync() {
     return {};
 }
 
+OsResult<File> posix::adopt_for_reading(int fd) {
+    File file(fd);
+    if (auto blocking = set_blocking(fd); !blocking) return std::unexpected(blocking.error());
+    return file;
+}
+
+OsResult<void> posix::set_permissions(int fd, std::optional<std::uint32_t> permissions) {
+    if (!permissions) return {};
+    if (::fchmod(fd, static_cast<mode_t>(*permissions & 0777)) != 0) return fail();
+    return {};
+}
+
 OsResult<File> open_for_reading(std::string_view path) {
-    // Opened without blocking so that a named pipe without a writer cannot hang the caller,
-    // then switched back to blocking reads.
-    auto file = open_file(path, O_RDONLY | O_NONBLOCK);
-    if (!file) return file;
-    if (auto blocking = set_blocking(fd_of(file->native())); !blocking) {
-        return std::unexpected(std::move(blocking.error()));
+    return open_without_blocking(path, 0);
+}
+
+OsResult<File> open_regular_no_follow(std::string_view path) {
+    auto file = open_without_blocking(path, O_NOFOLLOW);
+    if (!file) {
+        OsError error = std::move(file.error());
+        if (error.code == ELOOP) error.kind = ErrorKind::not_regular;  // a final link
+        return std::unexpected(std::move(error));
+    }
+    auto info = metadata(*file);
+    if (!info) return std::unexpected(std::move(info.error()));
+    if (info->kind == FileKind::folder) return std::unexpected(os_error(EISDIR));
+    if (info->kind != FileKind::file) {
+        OsError error = os_error(EINVAL);
+        error.kind = ErrorKind::not_regular;
+        return std::unexpected(std::move(error));
     }
     return file;
 }
@@ -85,8 +128,16 @@ OsResult<File> create_or_truncate(std::string_view path) {
     return open_file(path, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
-OsResult<File> create_new(std::string_view path, bool /*temporary: no such attribute here*/) {
-    return open_file(path, O_RDWR | O_CREAT | O_EXCL);
+OsResult<File> create_new(std::string_view path, bool /*temporary: no such attribute here*/,
+                          std::optional<std::uint32_t> permissions) {
+    auto file = open_file(path, O_RDWR | O_CREAT | O_EXCL, permissions ? 0600 : 0666);
+    if (!file) return file;
+    if (auto kept = posix::set_permissions(fd_of(file->native()), permissions); !kept) {
+        file->close();
+        (void)remove_file(path);
+        return std::unexpected(std::move(kept.error()));
+    }
+    return file;
 }
 
 OsResult<void> replace_file(std::string_view from, std::string_view to) {
@@ -110,11 +161,13 @@ OsResult<Metadata> metadata(std::string_view path) {
     const auto name = posix::c_path(path);
     if (!name) return std::unexpected(name.error());
     if (::stat(name->c_str(), &info) != 0) return fail();
-    Metadata result;
-    if (S_ISREG(info.st_mode)) result.kind = FileKind::file;
-    if (S_ISDIR(info.st_mode)) result.kind = FileKind::folder;
-    result.size = static_cast<std::uint64_t>(info.st_size);
-    return result;
+    return metadata_of(info);
+}
+
+OsResult<Metadata> metadata(const File& file) {
+    struct stat info {};
+    if (::fstat(fd_of(file.native()), &info) != 0) return fail();
+    return metadata_of(info);
 }
 
 OsResult<std::string> canonical(std::string_view path) {

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cerrno>
+#include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/platform/contained.hpp"
 #include "core/platform/files.hpp"
 
 namespace sorvel::platform::posix {
@@ -29,5 +32,16 @@ inline OsResult<std::string> c_path(std::string_view path) {
 // The move of move_folder_no_replace for file systems that refuse a no-replace rename: the name
 // is claimed with an exclusive mkdir, and only that empty claim is then replaced by rename(2).
 OsResult<void> move_folder_by_claiming_name(std::string_view from, std::string_view to);
+
+// Takes a descriptor opened without blocking and switches it to blocking reads.
+OsResult<File> adopt_for_reading(int fd);
+
+// fchmod to `permissions` (0777 bits); nothing when there are none.
+OsResult<void> set_permissions(int fd, std::optional<std::uint32_t> permissions);
+
+// open_within for kernels without openat2: a walk of the components, each opened with
+// O_NOFOLLOW from the folder before it; a link met on the way is read and its target walked
+// in its place, never above `root`.
+OsResult<ContainedFile> open_within_by_walk(std::string_view root, std::string_view relative);
 
 }  // namespace sorvel::platform::posix

@@ -11,8 +11,27 @@ using windows::fail;
 
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// The attributes that a file replacing another takes over. Read-only is not among them: a
+// read-only temporary file could not be removed, and a read-only destination cannot be replaced.
+constexpr DWORD kept_attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 HANDLE handle_of(std::intptr_t native) {
     return reinterpret_cast<HANDLE>(native);
+}
+
+OsResult<Metadata> metadata_of(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info)) return fail();
+    Metadata result;
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        result.kind = FileKind::folder;
+    } else if (::GetFileType(handle) == FILE_TYPE_DISK) {
+        result.kind = FileKind::file;
+    }
+    result.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    result.permissions = info.dwFileAttributes & kept_attributes;
+    return result;
 }
 
 OsResult<File> open_file(std::string_view path, DWORD access, DWORD disposition, DWORD attributes) {
@@ -62,13 +81,31 @@ OsResult<File> open_for_reading(std::string_view path) {
     return open_file(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
 }
 
+OsResult<File> open_regular_no_follow(std::string_view path) {
+    // Links are followed here (making one takes a privilege); what they lead to must be a
+    // regular file on a disk, not a device or a pipe.
+    auto file = open_for_reading(path);
+    if (!file) return file;
+    auto info = metadata(*file);
+    if (!info) return std::unexpected(std::move(info.error()));
+    if (info->kind != FileKind::file) {
+        OsError error = os_error(ERROR_INVALID_FUNCTION);
+        error.kind = ErrorKind::not_regular;
+        return std::unexpected(std::move(error));
+    }
+    return file;
+}
+
 OsResult<File> create_or_truncate(std::string_view path) {
     return open_file(path, GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
 }
 
-OsResult<File> create_new(std::string_view path, bool temporary) {
+OsResult<File> create_new(std::string_view path, bool temporary,
+                          std::optional<std::uint32_t> permissions) {
+    DWORD attributes = permissions ? (*permissions & kept_attributes) : 0;
+    if (temporary) attributes |= FILE_ATTRIBUTE_TEMPORARY;
     return open_file(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW,
-                     temporary ? FILE_ATTRIBUTE_TEMPORARY : FILE_ATTRIBUTE_NORMAL);
+                     attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL);
 }
 
 OsResult<void> replace_file(std::string_view from, std::string_view to) {
@@ -77,11 +114,16 @@ OsResult<void> replace_file(std::string_view from, std::string_view to) {
     const auto target = windows::path_name(to);
     if (!target) return std::unexpected(target.error());
     const std::wstring& source = *source_name;
-    // The destination must end up an ordinary file, not one marked temporary.
+    // The destination must end up an ordinary file, not one marked temporary; the attributes it
+    // was given otherwise stay.
     const DWORD attributes = ::GetFileAttributesW(source.c_str());
     const bool temporary =
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_TEMPORARY) != 0;
-    if (temporary && !::SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_NORMAL)) return fail();
+    const DWORD ordinary = temporary ? attributes & ~FILE_ATTRIBUTE_TEMPORARY : attributes;
+    if (temporary &&
+        !::SetFileAttributesW(source.c_str(), ordinary != 0 ? ordinary : FILE_ATTRIBUTE_NORMAL)) {
+        return fail();
+    }
     if (!::MoveFileExW(source.c_str(), target->c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const OsError error = windows::last_error();
@@ -101,30 +143,29 @@ OsResult<void> remove_file(std::string_view path) {
 OsResult<Metadata> metadata(std::string_view path) {
     const windows::Handle entry = windows::open_entry(path);
     if (!entry.valid()) return fail();
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(entry.get(), &info)) return fail();
-    Metadata result;
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        result.kind = FileKind::folder;
-    } else if (::GetFileType(entry.get()) == FILE_TYPE_DISK) {
-        result.kind = FileKind::file;
+    return metadata_of(entry.get());
+}
+
+OsResult<Metadata> metadata(const File& file) {
+    return metadata_of(handle_of(file.native()));
+}
+
+OsResult<std::string> windows::final_path(HANDLE handle) {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length =
+            ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) return fail();
+        if (length < buffer.size()) return windows::narrow({buffer.data(), length});
+        buffer.resize(length);
     }
-    result.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    return result;
 }
 
 OsResult<std::string> canonical(std::string_view path) {
     const windows::Handle entry = windows::open_entry(path);
     if (!entry.valid()) return fail();
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = ::GetFinalPathNameByHandleW(entry.get(), buffer.data(),
-                                                         static_cast<DWORD>(buffer.size()),
-                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0) return fail();
-        if (length < buffer.size()) return windows::narrow({buffer.data(), length});
-        buffer.resize(length);
-    }
+    return windows::final_path(entry.get());
 }
 
 }  // namespace sorvel::platform

@@ -55,6 +55,9 @@ private:
     HANDLE handle_;
 };
 
+// The canonical path of the open file or folder (see canonical()).
+OsResult<std::string> final_path(HANDLE handle);
+
 // Opens an existing file or folder (links followed) without asking for access to its content,
 // for metadata and canonical paths. A path with a NUL fails with ERROR_INVALID_NAME as the last
 // error.
