@@ -256,6 +256,14 @@ constexpr auto field_keys() {
         Schema<T>::fields);
 }
 template <class T>
+constexpr auto field_key_patterns() {
+    return std::apply(
+        [](const auto&... f) {
+            return std::array<KeyPattern, sizeof...(f)>{key_pattern(f.key)...};
+        },
+        Schema<T>::fields);
+}
+template <class T>
 constexpr auto field_presences() {
     return std::apply(
         [](const auto&... f) { return std::array<Presence, sizeof...(f)>{f.presence...}; },
@@ -343,6 +351,7 @@ struct Record {
     static constexpr auto keys = detail::field_keys<T>();
     static constexpr auto presences = detail::field_presences<T>();
     static constexpr auto readers = detail::field_readers<T>();
+    static constexpr auto key_patterns = detail::field_key_patterns<T>();
 
     static Status read(TextReader& r, T& out) {
         out = T{};
@@ -376,17 +385,26 @@ private:
             auto more = r.next_member(first);
             if (!more) return std::unexpected(std::move(more.error()));
             if (!*more) break;
-            auto key = r.string_token();
-            if (!key) return std::unexpected(std::move(key.error()));
-            const int index = detail::match_name(keys, *key, hint);
+            int index;
+            // Members mostly come in table order: the field after the last one read is tried
+            // first, on the bytes themselves.
+            if (hint < count && r.take_key(key_patterns[hint])) {
+                index = static_cast<int>(hint);
+            } else {
+                auto key = r.string_token();
+                if (!key) return std::unexpected(std::move(key.error()));
+                index = detail::match_name(keys, *key, hint);
+            }
             if (index < 0) {
                 if (auto s = r.colon(); !s) return s;
                 if (auto s = r.skip_value(); !s) return s;
                 continue;
             }
             const std::uint64_t bit = std::uint64_t{1} << index;
-            if (seen & bit)
-                return std::unexpected(TextReader::unpositioned(detail::duplicate_field(*key)));
+            if (seen & bit) {
+                return std::unexpected(TextReader::unpositioned(
+                    detail::duplicate_field(keys[static_cast<std::size_t>(index)])));
+            }
             seen |= bit;
             hint = static_cast<std::size_t>(index) + 1;
             if (auto s = r.colon(); !s) return s;

@@ -4,9 +4,15 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+// AVX2 code is compiled for its own functions only and run where the processor has it.
+#define SORVEL_JSON_AVX2 1
+#include <immintrin.h>
 #endif
 
 #include "core/json/number_text.hpp"
@@ -25,6 +31,25 @@ constexpr std::string_view eof_value = "EOF while parsing a value";
 constexpr std::string_view eof_string = "EOF while parsing a string";
 constexpr std::string_view eof_list = "EOF while parsing a list";
 constexpr std::string_view eof_object = "EOF while parsing an object";
+
+constexpr std::uint64_t exact_powers_of_ten_int[] = {1,     10,     100,     1000,
+                                                     10000, 100000, 1000000, 10000000};
+
+// The count of decimal digits that the eight bytes of `word` (the first byte lowest) begin with.
+int leading_digits(std::uint64_t word) {
+    const std::uint64_t x = word ^ 0x3030303030303030;  // digits become 0 to 9
+    // A byte above 9 sets its top bit (a carry out of a byte only reaches bytes after it).
+    const std::uint64_t other = ((x + 0x7676767676767676) | x) & 0x8080808080808080;
+    return other == 0 ? 8 : std::countr_zero(other) / 8;
+}
+
+// The value of the first `count` (1 to 8) decimal digits of `word`.
+std::uint64_t digits_value(std::uint64_t word, int count) {
+    std::uint64_t v = (word & 0x0F0F0F0F0F0F0F0F) << (8 * (8 - count));
+    v = ((v * 2561) >> 8) & 0x00FF00FF00FF00FF;
+    v = ((v * 6553601) >> 16) & 0x0000FFFF0000FFFF;
+    return (v * 42949672960001) >> 32;
+}
 
 bool is_digit(int c) {
     return c >= '0' && c <= '9';
@@ -59,13 +84,11 @@ void append_utf8(std::string& out, std::uint32_t cp) {
 
 }  // namespace
 
-// Whitespace is exactly space, tab, line feed and carriage return. Runs of spaces (indentation)
-// are taken eight at a time.
-int TextReader::peek_after_whitespace() {
-    // Works on a local index: stores to the cursor would otherwise force the text to be reloaded.
-    const char* const data = text_.data();
-    const std::size_t size = text_.size();
-    std::size_t i = cursor_;
+namespace {
+
+// Index of the first byte at or after `i` (or `size`) that is not whitespace, sixteen bytes at a
+// time.
+std::size_t blank_run_end_sse2(const char* data, std::size_t i, std::size_t size) {
 #if defined(__SSE2__)
     while (i + 16 <= size) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
@@ -76,21 +99,59 @@ int TextReader::peek_after_whitespace() {
                                       _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))));
         if (const auto other = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
             other != 0) {
-            cursor_ = i + static_cast<std::size_t>(std::countr_zero(other));
-            return static_cast<unsigned char>(data[cursor_]);
+            return i + static_cast<std::size_t>(std::countr_zero(other));
         }
         i += 16;
     }
 #endif
     for (; i < size; ++i) {
         const char c = data[i];
-        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') {
-            cursor_ = i;
-            return static_cast<unsigned char>(c);
-        }
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') break;
     }
-    cursor_ = size;
-    return end_of_text;
+    return i;
+}
+
+#if defined(SORVEL_JSON_AVX2)
+// The same, thirty-two bytes at a time: a line break and the indentation of up to fifteen levels
+// in one step. Whitespace bytes are told by their low four bits (0, 9, A, D), each looked up in a
+// table that holds the one whitespace byte with those bits; a byte of 0x80 or above looks up 0.
+[[gnu::target("avx2")]] std::size_t blank_run_end_avx2(const char* data, std::size_t i,
+                                                       std::size_t size) {
+    const __m256i table =
+        _mm256_setr_epi8(' ', 1, 1, 1, 1, 1, 1, 1, 1, '\t', '\n', 1, 1, '\r', 1, 1, ' ', 1, 1, 1, 1,
+                         1, 1, 1, 1, '\t', '\n', 1, 1, '\r', 1, 1);
+    while (i + 32 <= size) {
+        const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+        const __m256i blank = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, chunk), chunk);
+        if (const auto other = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(blank));
+            other != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(other));
+        }
+        i += 32;
+    }
+    return blank_run_end_sse2(data, i, size);
+}
+
+bool have_avx2() {
+    static const bool present = __builtin_cpu_supports("avx2");
+    return present;
+}
+#endif
+
+}  // namespace
+
+// Whitespace is exactly space, tab, line feed and carriage return.
+int TextReader::peek_after_whitespace() {
+    const char* const data = text_.data();
+    const std::size_t size = text_.size();
+#if defined(SORVEL_JSON_AVX2)
+    const std::size_t i = have_avx2() ? blank_run_end_avx2(data, cursor_, size)
+                                      : blank_run_end_sse2(data, cursor_, size);
+#else
+    const std::size_t i = blank_run_end_sse2(data, cursor_, size);
+#endif
+    cursor_ = i;
+    return i < size ? static_cast<unsigned char>(data[i]) : end_of_text;
 }
 
 Error TextReader::error_at_byte(std::string_view message) const {
@@ -352,6 +413,41 @@ bool TextReader::short_number(Number& number) {
     const char* const begin = text_.data();
     const char* const end = begin + text_.size();
     const char* const start = begin + cursor_;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Up to seven digits before and after the point, eight bytes at a time.
+        if (end - start >= 17) {
+            std::uint64_t word;
+            std::memcpy(&word, start, 8);
+            const int integer_digits = leading_digits(word);
+            if (integer_digits == 0 || (*start == '0' && integer_digits > 1)) return false;
+            if (integer_digits < 8) {
+                const char* p = start + integer_digits;
+                std::uint64_t mantissa = digits_value(word, integer_digits);
+                int fraction_digits = 0;
+                if (*p == '.') {
+                    std::memcpy(&word, p + 1, 8);
+                    fraction_digits = leading_digits(word);
+                    if (fraction_digits == 0) return false;
+                    mantissa = mantissa * exact_powers_of_ten_int[fraction_digits] +
+                               digits_value(word, fraction_digits);
+                    p += 1 + fraction_digits;
+                }
+                if (fraction_digits < 8) {
+                    if (*p == 'e' || *p == 'E') return false;
+                    if (fraction_digits == 0) {
+                        number.kind = NumberKind::unsigned_integer;
+                        number.unsigned_value = mantissa;
+                    } else {
+                        number.kind = NumberKind::floating;
+                        number.float_value =
+                            static_cast<double>(mantissa) / exact_powers_of_ten[fraction_digits];
+                    }
+                    cursor_ = static_cast<std::size_t>(p - begin);
+                    return true;
+                }
+            }
+        }
+    }
     const char* p = start;
     std::uint64_t mantissa = 0;
     while (p < end && static_cast<unsigned char>(*p - '0') < 10)
