@@ -408,7 +408,7 @@ private:
             seen |= bit;
             hint = static_cast<std::size_t>(index) + 1;
             if (auto s = r.colon(); !s) return s;
-            if (auto s = readers[static_cast<std::size_t>(index)](r, out); !s) return s;
+            if (auto s = read_field_at(static_cast<std::size_t>(index), r, out); !s) return s;
         }
         for (std::size_t i = 0; i < count; ++i) {
             if (presences[i] == Presence::required && !(seen & (std::uint64_t{1} << i))) {
@@ -416,6 +416,15 @@ private:
             }
         }
         return {};
+    }
+
+    // Reads field `index`, its reader expanded in place rather than called through the table.
+    template <std::size_t I = 0>
+    static Status read_field_at(std::size_t index, TextReader& r, T& out) {
+        if constexpr (I + 1 < count) {
+            if (index != I) return read_field_at<I + 1>(index, r, out);
+        }
+        return detail::read_field<T, I>(r, out);
     }
 
     static Status read_array(TextReader& r, T& out) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <cstring>
 #include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -31,25 +30,6 @@ constexpr std::string_view eof_value = "EOF while parsing a value";
 constexpr std::string_view eof_string = "EOF while parsing a string";
 constexpr std::string_view eof_list = "EOF while parsing a list";
 constexpr std::string_view eof_object = "EOF while parsing an object";
-
-constexpr std::uint64_t exact_powers_of_ten_int[] = {1,     10,     100,     1000,
-                                                     10000, 100000, 1000000, 10000000};
-
-// The count of decimal digits that the eight bytes of `word` (the first byte lowest) begin with.
-int leading_digits(std::uint64_t word) {
-    const std::uint64_t x = word ^ 0x3030303030303030;  // digits become 0 to 9
-    // A byte above 9 sets its top bit (a carry out of a byte only reaches bytes after it).
-    const std::uint64_t other = ((x + 0x7676767676767676) | x) & 0x8080808080808080;
-    return other == 0 ? 8 : std::countr_zero(other) / 8;
-}
-
-// The value of the first `count` (1 to 8) decimal digits of `word`.
-std::uint64_t digits_value(std::uint64_t word, int count) {
-    std::uint64_t v = (word & 0x0F0F0F0F0F0F0F0F) << (8 * (8 - count));
-    v = ((v * 2561) >> 8) & 0x00FF00FF00FF00FF;
-    v = ((v * 6553601) >> 16) & 0x0000FFFF0000FFFF;
-    return (v * 42949672960001) >> 32;
-}
 
 bool is_digit(int c) {
     return c >= '0' && c <= '9';
@@ -413,41 +393,6 @@ bool TextReader::short_number(Number& number) {
     const char* const begin = text_.data();
     const char* const end = begin + text_.size();
     const char* const start = begin + cursor_;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Up to seven digits before and after the point, eight bytes at a time.
-        if (end - start >= 17) {
-            std::uint64_t word;
-            std::memcpy(&word, start, 8);
-            const int integer_digits = leading_digits(word);
-            if (integer_digits == 0 || (*start == '0' && integer_digits > 1)) return false;
-            if (integer_digits < 8) {
-                const char* p = start + integer_digits;
-                std::uint64_t mantissa = digits_value(word, integer_digits);
-                int fraction_digits = 0;
-                if (*p == '.') {
-                    std::memcpy(&word, p + 1, 8);
-                    fraction_digits = leading_digits(word);
-                    if (fraction_digits == 0) return false;
-                    mantissa = mantissa * exact_powers_of_ten_int[fraction_digits] +
-                               digits_value(word, fraction_digits);
-                    p += 1 + fraction_digits;
-                }
-                if (fraction_digits < 8) {
-                    if (*p == 'e' || *p == 'E') return false;
-                    if (fraction_digits == 0) {
-                        number.kind = NumberKind::unsigned_integer;
-                        number.unsigned_value = mantissa;
-                    } else {
-                        number.kind = NumberKind::floating;
-                        number.float_value =
-                            static_cast<double>(mantissa) / exact_powers_of_ten[fraction_digits];
-                    }
-                    cursor_ = static_cast<std::size_t>(p - begin);
-                    return true;
-                }
-            }
-        }
-    }
     const char* p = start;
     std::uint64_t mantissa = 0;
     while (p < end && static_cast<unsigned char>(*p - '0') < 10)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -73,15 +74,38 @@ public:
                     return next;
                 }
             }
+#if defined(__SSE2__)
+            // A line break and the indentation of up to fifteen levels, in one step.
+            if (c == '\n' && text_.size() - cursor_ > 32) {
+                const char* const line = text_.data() + cursor_ + 1;
+                const auto spaces_in = [line](std::size_t k) {
+                    return static_cast<std::uint32_t>(_mm_movemask_epi8(
+                        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k)),
+                                       _mm_set1_epi8(' '))));
+                };
+                const int indent = std::countr_one(spaces_in(0) | spaces_in(16) << 16);
+                if (indent < 32) {
+                    const auto next = static_cast<unsigned char>(line[indent]);
+                    if (next > ' ') {
+                        cursor_ += 1 + static_cast<std::size_t>(indent);
+                        return next;
+                    }
+                }
+            }
+#endif
         }
         return peek_after_whitespace();
     }
-    void take() { ++cursor_; }
+    void take() {
+        ++cursor_;
+    }
 
     // Errors "at the byte" (the byte being looked at, or the end of the text) and "at the cursor".
     Error error_at_byte(std::string_view message) const;
     Error error_at_cursor(std::string_view message) const;
-    static Error unpositioned(std::string message) { return Error{std::move(message), 0, false}; }
+    static Error unpositioned(std::string message) {
+        return Error{std::move(message), 0, false};
+    }
     // Gives an unpositioned error the current cursor; positioned errors pass unchanged.
     Error fix(Error error) const;
 
@@ -91,7 +115,9 @@ public:
         if (--budget_ == 0) return nesting_exceeded();
         return {};
     }
-    void leave() { ++budget_; }
+    void leave() {
+        ++budget_;
+    }
 
     // The string token whose opening quote is the next byte. The view points into the text when the
     // string has no escapes and into the reader's scratch buffer otherwise; it stays valid until
