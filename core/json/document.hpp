@@ -23,12 +23,21 @@ std::expected<T, std::string> parse_document(std::string_view text) {
     return value;
 }
 
-// The text of `value` as one document in `layout`; no line break follows the last bracket.
+// Replaces what `out` holds with the text of `value` as one document in `layout`; no line break
+// follows the last bracket. A buffer kept from an earlier call is reused without allocating.
+template <class T>
+void write_document(const T& value, Layout layout, std::string& out) {
+    out.clear();
+    TextWriter w(layout, out);
+    write_value(w, value);
+}
+
+// The text of `value` as one document in `layout`, in a string of its own.
 template <class T>
 std::string write_document(const T& value, Layout layout) {
-    TextWriter w(layout);
-    write_value(w, value);
-    return w.take();
+    std::string text;
+    write_document(value, layout, text);
+    return text;
 }
 
 }  // namespace sorvel::json

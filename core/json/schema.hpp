@@ -277,6 +277,14 @@ constexpr auto field_keys() {
         Schema<T>::fields);
 }
 template <class T>
+constexpr auto field_key_patterns() {
+    return std::apply(
+        [](const auto&... f) {
+            return std::array<KeyPattern, sizeof...(f)>{key_pattern(f.key)...};
+        },
+        Schema<T>::fields);
+}
+template <class T>
 constexpr auto field_presences() {
     return std::apply(
         [](const auto&... f) { return std::array<Presence, sizeof...(f)>{f.presence...}; },
@@ -366,6 +374,7 @@ struct Record {
     static constexpr auto keys = detail::field_keys<T>();
     static constexpr auto presences = detail::field_presences<T>();
     static constexpr auto readers = detail::field_readers<T>();
+    static constexpr auto key_patterns = detail::field_key_patterns<T>();
 
     static Status read(TextReader& r, T& out) {
         if constexpr (!detail::HasInitialValue<T>) out = T{};
@@ -401,9 +410,16 @@ private:
             auto more = r.next_member(first);
             if (!more) return std::unexpected(std::move(more.error()));
             if (!*more) break;
-            auto key = r.string_token();
-            if (!key) return std::unexpected(std::move(key.error()));
-            const int index = detail::match_name(keys, *key, hint);
+            int index;
+            // Members mostly come in table order: the field after the last one read is tried
+            // first, on the bytes themselves.
+            if (hint < count && r.take_key(key_patterns[hint])) {
+                index = static_cast<int>(hint);
+            } else {
+                auto key = r.string_token();
+                if (!key) return std::unexpected(std::move(key.error()));
+                index = detail::match_name(keys, *key, hint);
+            }
             if (index < 0) {
                 if constexpr (detail::refuses_unknown_keys<T>()) {
                     return std::unexpected(TextReader::unpositioned(
@@ -414,12 +430,14 @@ private:
                 continue;
             }
             const std::uint64_t bit = std::uint64_t{1} << index;
-            if (seen & bit)
-                return std::unexpected(TextReader::unpositioned(detail::duplicate_field(*key)));
+            if (seen & bit) {
+                return std::unexpected(TextReader::unpositioned(
+                    detail::duplicate_field(keys[static_cast<std::size_t>(index)])));
+            }
             seen |= bit;
             hint = static_cast<std::size_t>(index) + 1;
             if (auto s = r.colon(); !s) return s;
-            if (auto s = readers[static_cast<std::size_t>(index)](r, out); !s) return s;
+            if (auto s = read_field_at(static_cast<std::size_t>(index), r, out); !s) return s;
         }
         for (std::size_t i = 0; i < count; ++i) {
             if (presences[i] == Presence::required && !(seen & (std::uint64_t{1} << i))) {
@@ -427,6 +445,15 @@ private:
             }
         }
         return {};
+    }
+
+    // Reads field `index`, its reader expanded in place rather than called through the table.
+    template <std::size_t I = 0>
+    static Status read_field_at(std::size_t index, TextReader& r, T& out) {
+        if constexpr (I + 1 < count) {
+            if (index != I) return read_field_at<I + 1>(index, r, out);
+        }
+        return detail::read_field<T, I>(r, out);
     }
 
     static Status read_array(TextReader& r, T& out) {

@@ -2,10 +2,16 @@
 // unknown values, refusing a value of the wrong kind, and where each error is positioned.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/json/error.hpp"
 
@@ -21,6 +27,25 @@ struct Number {
     std::int64_t signed_value = 0;
     double float_value = 0;
 };
+
+// A member name that needs no escaping as the bytes `name"` (its string token after the opening
+// quote), padded to 32 bytes, for TextReader::take_key(). `size` is 0 for a name too long for it.
+struct KeyPattern {
+    std::array<char, 32> bytes{};
+    std::size_t size = 0;
+};
+
+constexpr KeyPattern key_pattern(std::string_view name) {
+    KeyPattern pattern;
+    if (name.size() >= pattern.bytes.size()) return pattern;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') return pattern;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) pattern.bytes[i] = name[i];
+    pattern.bytes[name.size()] = '"';
+    pattern.size = name.size() + 1;
+    return pattern;
+}
 
 // Reading state of one document: the text, the cursor and the nesting budget.
 // Every method that reads a value first skips whitespace; each leaves the cursor right after what
@@ -49,15 +74,38 @@ public:
                     return next;
                 }
             }
+#if defined(__SSE2__)
+            // A line break and the indentation of up to fifteen levels, in one step.
+            if (c == '\n' && text_.size() - cursor_ > 32) {
+                const char* const line = text_.data() + cursor_ + 1;
+                const auto spaces_in = [line](std::size_t k) {
+                    return static_cast<std::uint32_t>(_mm_movemask_epi8(
+                        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k)),
+                                       _mm_set1_epi8(' '))));
+                };
+                const int indent = std::countr_one(spaces_in(0) | spaces_in(16) << 16);
+                if (indent < 32) {
+                    const auto next = static_cast<unsigned char>(line[indent]);
+                    if (next > ' ') {
+                        cursor_ += 1 + static_cast<std::size_t>(indent);
+                        return next;
+                    }
+                }
+            }
+#endif
         }
         return peek_after_whitespace();
     }
-    void take() { ++cursor_; }
+    void take() {
+        ++cursor_;
+    }
 
     // Errors "at the byte" (the byte being looked at, or the end of the text) and "at the cursor".
     Error error_at_byte(std::string_view message) const;
     Error error_at_cursor(std::string_view message) const;
-    static Error unpositioned(std::string message) { return Error{std::move(message), 0, false}; }
+    static Error unpositioned(std::string message) {
+        return Error{std::move(message), 0, false};
+    }
     // Gives an unpositioned error the current cursor; positioned errors pass unchanged.
     Error fix(Error error) const;
 
@@ -67,12 +115,37 @@ public:
         if (--budget_ == 0) return nesting_exceeded();
         return {};
     }
-    void leave() { ++budget_; }
+    void leave() {
+        ++budget_;
+    }
 
     // The string token whose opening quote is the next byte. The view points into the text when the
     // string has no escapes and into the reader's scratch buffer otherwise; it stays valid until
     // the next string is read.
     Result<std::string_view> string_token();
+    // With the cursor on the opening quote of a key: takes the key and gives true when it is the
+    // name of `pattern`; otherwise gives false and moves nothing. Compares 32 bytes at once.
+    bool take_key(const KeyPattern& pattern) {
+#if defined(__SSE2__)
+        const std::size_t start = cursor_ + 1;
+        if (pattern.size == 0 || text_.size() - start < pattern.bytes.size()) return false;
+        const char* at = text_.data() + start;
+        const auto equal = [&](std::size_t k) {
+            return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k)),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern.bytes.data() + k)))));
+        };
+        const std::uint32_t same = equal(0) | equal(16) << 16;
+        const std::uint32_t wanted =
+            pattern.size == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << pattern.size) - 1;
+        if ((same & wanted) != wanted) return false;
+        cursor_ = start + pattern.size;
+        return true;
+#else
+        (void)pattern;
+        return false;
+#endif
+    }
     // The number token whose first byte (`-` or a digit) is the next byte.
     Status number_token(Number& number) {
         if (short_number(number)) return {};

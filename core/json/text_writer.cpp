@@ -28,44 +28,36 @@ constexpr std::array<char, 256> escapes = [] {
 
 }  // namespace
 
-void TextWriter::next_block(std::size_t n) {
-    const std::size_t used = static_cast<std::size_t>(at_ - block_.data());
-    const std::size_t size = std::max({std::min(block_.size() * 2, max_block), n, min_block});
-    if (used > 0) {
-        block_.resize(used);
-        full_.push_back(std::move(block_));
-    }
-    block_ = std::string();
-    // The new room is written before it is read, so it needs no initialising.
-    block_.resize_and_overwrite(size, [](char*, std::size_t count) { return count; });
-    at_ = block_.data();
-    end_ = at_ + size;
+void TextWriter::claim(std::size_t n) {
+    const std::size_t used = out_->size();
+    const std::size_t size = std::max(out_->capacity(), used + n);
+    // The room is written before it is read, so it needs no initialising.
+    out_->resize_and_overwrite(size, [](char*, std::size_t count) { return count; });
+    at_ = out_->data() + used;
+    end_ = out_->data() + size;
+}
+
+void TextWriter::grow(std::size_t n) {
+    const std::size_t used = static_cast<std::size_t>(at_ - out_->data());
+    out_->resize(used);  // only the text is copied when the buffer moves
+    claim(std::max(n, used));
 }
 
 std::string TextWriter::text() const {
-    std::string text;
-    for (const std::string& block : full_) text += block;
-    text.append(block_.data(), static_cast<std::size_t>(at_ - block_.data()));
-    return text;
+    return std::string(out_->data() + start_, at_);
 }
 
 std::string TextWriter::take() {
-    block_.resize(static_cast<std::size_t>(at_ - block_.data()));
+    finish();
     std::string text;
-    if (full_.empty()) {
-        text = std::move(block_);
+    if (start_ == 0) {
+        text = std::move(*out_);
+        *out_ = std::string();
     } else {
-        std::size_t total = block_.size();
-        for (const std::string& block : full_) total += block.size();
-        text.resize_and_overwrite(total, [&](char* out, std::size_t count) {
-            for (const std::string& block : full_) out = std::copy(block.begin(), block.end(), out);
-            std::copy(block_.begin(), block_.end(), out);
-            return count;
-        });
-        full_.clear();
+        text.assign(*out_, start_);
+        out_->resize(start_);
     }
-    block_ = std::string();
-    at_ = end_ = block_.data();
+    claim(min_block);
     return text;
 }
 

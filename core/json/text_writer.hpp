@@ -1,6 +1,7 @@
 // The JSON text writer: one writer, two layouts (indented by two spaces per level, or compact).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <concepts>
@@ -10,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace sorvel::json {
 
@@ -51,10 +51,11 @@ constexpr auto prepare_key(Name) {
     return key;
 }
 
-// Appends one document to an in-memory buffer. Appending cannot fail, so nothing returns a status.
-// The text is kept in blocks of growing size (from `min_block` up to `max_block` bytes, or one
-// value's room) that are joined once, when the text is taken: growing never copies or re-touches
-// what was written.
+// Appends one document to a buffer in memory: its own, or a caller's std::string that it writes
+// after the text the string already holds. Appending cannot fail, so nothing returns a status.
+// The text is written in place into the string's room, which grows by doubling; a caller's string
+// that already has room for the document (one used before) is written without allocating, so
+// writing into a reused buffer touches no new memory.
 //
 // A container's members and elements are introduced by key() and element(), which write the
 // separator (and, indented, the line break and indentation) before the value that follows. A
@@ -62,15 +63,27 @@ constexpr auto prepare_key(Name) {
 // last closing bracket. Callers keep the calls balanced; the writer checks nothing.
 class TextWriter {
 public:
+    // The first room of the writer's own buffer: the `reserve` asked, at least min_block and at
+    // most max_block bytes (a longer text grows the room as it is written).
     static constexpr std::size_t min_block = 128;
     static constexpr std::size_t max_block = std::size_t{1} << 20;
 
-    explicit TextWriter(Layout layout, std::size_t reserve = min_block) : layout_(layout) {
-        at_ = end_ = block_.data();
-        next_block(reserve);
+    explicit TextWriter(Layout layout, std::size_t reserve = min_block)
+        : out_(&own_), layout_(layout) {
+        claim(std::clamp(reserve, min_block, max_block));
+    }
+    // Writes after the text that `out` holds. While the writer lives, `out` also holds spare
+    // room past the text; the writer leaves `out` holding exactly the text when it is finished
+    // (finish(), take() or its end).
+    TextWriter(Layout layout, std::string& out) : out_(&out), start_(out.size()), layout_(layout) {
+        claim(min_block);
     }
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
+    ~TextWriter() { finish(); }
+
+    // Leaves the buffer holding exactly the text written (the room stays reserved in it).
+    void finish() { out_->resize(static_cast<std::size_t>(at_ - out_->data())); }
 
     Layout layout() const { return layout_; }
     // A copy of the text written so far.
@@ -121,11 +134,14 @@ public:
 private:
     // Spare room for `n` more contiguous bytes, at the end of the text.
     char* room(std::size_t n) {
-        if (static_cast<std::size_t>(end_ - at_) < n) next_block(n);
+        if (static_cast<std::size_t>(end_ - at_) < n) grow(n);
         return at_;
     }
-    // Closes the current block at the end of its text and starts one with room for `n` bytes.
-    void next_block(std::size_t n);
+    // Makes the buffer's whole capacity, and at least `n` bytes past its text, the room to write
+    // in, without initialising it.
+    void claim(std::size_t n);
+    // Room for `n` more bytes: the buffer's room at least doubles.
+    void grow(std::size_t n);
     // string() for a text with at least one byte to escape.
     void escaped_string(std::string_view text);
     void put(char c) {
@@ -185,8 +201,9 @@ private:
         }
     }
 
-    std::vector<std::string> full_;  // the earlier blocks, each holding only its text
-    std::string block_;              // the current block: text, then spare room from at_ to end_
+    std::string own_;        // the writer's own buffer, when it was given none
+    std::string* out_;       // the buffer: text, then spare room from at_ to end_
+    std::size_t start_ = 0;  // where this writer's text starts in the buffer
     char* at_ = nullptr;
     char* end_ = nullptr;
     Layout layout_;

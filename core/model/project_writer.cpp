@@ -5,12 +5,24 @@
 
 namespace sorvel::model {
 
+void write_project_pretty(const Project& project, std::string& out) {
+    json::write_document(project, json::Layout::indented, out);
+}
+
+void write_project_compact(const Project& project, std::string& out) {
+    json::write_document(project, json::Layout::compact, out);
+}
+
 std::string write_project_pretty(const Project& project) {
-    return json::write_document(project, json::Layout::indented);
+    std::string text;
+    write_project_pretty(project, text);
+    return text;
 }
 
 std::string write_project_compact(const Project& project) {
-    return json::write_document(project, json::Layout::compact);
+    std::string text;
+    write_project_compact(project, text);
+    return text;
 }
 
 }  // namespace sorvel::model

@@ -1,0 +1,145 @@
+// The reader's fast paths (expected keys compared in place, short numbers read eight bytes at a
+// time, indentation skipped in wide steps) take only texts with room after them: each case is
+// read with and without that room and must give the same value or the same error.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "core/tests/read_support.hpp"
+#include "core/tests/test_types.hpp"
+
+namespace sorvel::test {
+namespace {
+
+// The value read, or the error, as text that two readings can be compared by.
+template <class T, class Show>
+std::string outcome(std::string_view text, Show show) {
+    auto result = json::parse_document<T>(text);
+    return result ? show(*result) : "error: " + result.error();
+}
+
+std::string show_kinds(const Kinds& k) {
+    char f32[64];
+    std::snprintf(f32, sizeof f32, "%a%s", static_cast<double>(k.f32),
+                  std::signbit(k.f32) ? " (negative)" : "");
+    return "u8 " + std::to_string(k.u8) + " u32 " + std::to_string(k.u32) + " i64 " +
+           std::to_string(k.i64) + " f32 " + f32;
+}
+
+// Every number text below as each numeric field, followed by no room and by enough room for
+// the fast path (its errors lie at or before the number, so their columns agree).
+TEST(JsonFastPaths, NumbersReadAlikeWithAndWithoutRoomAfterThem) {
+    const std::string_view numbers[] = {
+        "0",
+        "7",
+        "255",
+        "256",
+        "1234567",
+        "12345678",
+        "99999999",
+        "4294967295",
+        "4294967296",
+        "123456789012",
+        "0.5",
+        "0.125",
+        "18.5",
+        "320.0",
+        "1.0000001",
+        "0.12345678",
+        "1234567.1234567",
+        "1.5",
+        "01",
+        "00",
+        "1.",
+        "1.e5",
+        "1e5",
+        "1.5E3",
+        "1.5e",
+        "-1",
+        "-0",
+        "0.0",
+        "-0.5",
+        "1.5.3",
+        "9.99999999999999999999",
+        "12345678901234567890123",
+        "0.1234567e1",
+        "3.4028235e38",
+        "7.0000005",
+        "16777217",
+        "16777216.5",
+        "2.5x",
+    };
+    for (const std::string_view field : {"u8", "u32", "i64", "f32"}) {
+        for (const std::string_view number : numbers) {
+            const std::string text = "{\"" + std::string(field) + "\":" + std::string(number);
+            const std::string expected = outcome<Kinds>(text + "}", show_kinds);
+            for (std::size_t room = 1; room <= 40; ++room) {
+                EXPECT_EQ(outcome<Kinds>(text + std::string(room, ' ') + "}", show_kinds), expected)
+                    << text << " with room " << room;
+            }
+        }
+    }
+}
+
+std::string show_one(const One& one) {
+    return "only " + one.only;
+}
+
+// The error text with its column moved `room` bytes on, for the errors that lie after the room
+// (those the closing bracket positions).
+std::string moved_on(const std::string& error, std::size_t room) {
+    const std::size_t at = error.rfind("column ");
+    if (at == std::string::npos) return error;
+    return error.substr(0, at + 7) + std::to_string(std::stoul(error.substr(at + 7)) + room);
+}
+
+// Keys that equal the expected name, begin or end like it, hold escapes, or are too long to be
+// compared in place.
+TEST(JsonFastPaths, KeysMatchAlikeWithAndWithoutRoomAfterThem) {
+    const std::string_view documents[] = {
+        R"({"only":"x")",
+        R"({"onl":"x")",
+        R"({"onlyy":"x")",
+        R"({"Only":"x")",
+        R"({"\u006fnly":"x")",
+        R"({"only":"x","only":"y")",
+        R"({"only":"x","\u006fnly":"y")",
+        R"({"on\"ly":"x","only":"y")",
+        R"({"only\u0000":"x","only":"y")",
+        R"({"a key far longer than thirty-two bytes":1,"only":"y")",
+        R"({"only")",
+        R"({"only" : "x")",
+        "{\"only\":\"x\",\n      \"other\":[1,\n  2]",
+        "{\n\t\r \"only\":\"x\"",
+    };
+    for (const std::string_view document : documents) {
+        const std::string text(document);
+        const std::string expected = outcome<One>(text + "}", show_one);
+        for (std::size_t room = 1; room <= 40; ++room) {
+            const std::string actual = outcome<One>(text + std::string(room, ' ') + "}", show_one);
+            EXPECT_TRUE(actual == expected || actual == moved_on(expected, room))
+                << text << " with room " << room << ": " << actual << " / " << expected;
+        }
+    }
+}
+
+// Whitespace runs of every length up to two wide steps, of each whitespace byte, and runs broken
+// by a byte that is not whitespace.
+TEST(JsonFastPaths, WhitespaceRunsOfEveryLength) {
+    for (std::size_t length = 0; length <= 70; ++length) {
+        for (const char blank : {' ', '\n', '\t', '\r'}) {
+            const std::string run(length, blank);
+            EXPECT_EQ(
+                read_ok<One>("{" + run + "\"only\"" + run + ":" + run + "\"x\"" + run + "}").only,
+                "x")
+                << length;
+            const std::string broken = "{\"only\":\"x\"," + run + "\x0b" + run + "}";
+            EXPECT_EQ(error_of<One>(broken).substr(0, 24), "key must be a string at ") << length;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sorvel::test
