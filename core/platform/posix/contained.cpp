@@ -28,6 +28,8 @@ constexpr int folder_flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
 // As many links as the kernel follows in one path.
 constexpr int max_links = 40;
+// How often a link that changed while it was read is looked at again.
+constexpr int max_replaced = 1000;
 
 int fd_of(const File& file) {
     return static_cast<int>(file.native());
@@ -116,6 +118,7 @@ OsResult<ContainedFile> posix::open_within_by_walk(std::string_view root,
         return last.empty() ? path : join_path(path, last);
     };
     int links = 0;
+    int replaced = 0;
     while (!pending.empty()) {
         const std::string name = std::move(pending.back());
         pending.pop_back();
@@ -141,13 +144,15 @@ OsResult<ContainedFile> posix::open_within_by_walk(std::string_view root,
         const OsError error = posix::last_error();
         if (error.code != ELOOP && error.code != ENOTDIR) return std::unexpected(error);
         const auto target = read_link(folder, name);
-        if (++links > max_links) return std::unexpected(os_error(ELOOP));
         if (!target) {
-            // The link was replaced by something else since: look at the name again.
+            // The link was replaced by something else since: look at the name again, a bounded
+            // number of times (the names may be swapped on and on).
             if (error.code != ELOOP) return std::unexpected(error);
+            if (++replaced > max_replaced) return std::unexpected(os_error(EAGAIN));
             pending.push_back(name);
             continue;
         }
+        if (++links > max_links) return std::unexpected(os_error(ELOOP));
         if (target->starts_with('/')) {
             // An absolute target must name a place below the root by the root's own path.
             if (!path_within(*target, root)) return leads_outside();
@@ -186,8 +191,9 @@ OsResult<ContainedFile> open_within(std::string_view root, std::string_view rela
     }
     // EXDEV: a way out, or an absolute link, which the kernel never follows beneath a folder
     // even when it leads back inside: the walk tells them apart. ENOSYS: a kernel older than
-    // openat2; EPERM: a system call filter that does not know it.
-    if (errno != EXDEV && errno != ENOSYS && errno != EPERM) return fail();
+    // openat2; EPERM: a system call filter that does not know it; EAGAIN: a rename raced
+    // with the lookup.
+    if (errno != EXDEV && errno != ENOSYS && errno != EPERM && errno != EAGAIN) return fail();
 #endif
     return posix::open_within_by_walk(root, relative);
 }
