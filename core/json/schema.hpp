@@ -419,12 +419,14 @@ private:
                 auto key = r.string_token();
                 if (!key) return std::unexpected(std::move(key.error()));
                 index = detail::match_name(keys, *key, hint);
+                if constexpr (detail::refuses_unknown_keys<T>()) {
+                    if (index < 0) {
+                        return std::unexpected(TextReader::unpositioned(
+                            detail::unknown_field(*key, keys.data(), keys.size())));
+                    }
+                }
             }
             if (index < 0) {
-                if constexpr (detail::refuses_unknown_keys<T>()) {
-                    return std::unexpected(TextReader::unpositioned(
-                        detail::unknown_field(*key, keys.data(), keys.size())));
-                }
                 if (auto s = r.colon(); !s) return s;
                 if (auto s = r.skip_value(); !s) return s;
                 continue;
@@ -450,10 +452,14 @@ private:
     // Reads field `index`, its reader expanded in place rather than called through the table.
     template <std::size_t I = 0>
     static Status read_field_at(std::size_t index, TextReader& r, T& out) {
-        if constexpr (I + 1 < count) {
-            if (index != I) return read_field_at<I + 1>(index, r, out);
+        if constexpr (count == 0) {
+            return {};  // a record without fields matches no key, so nothing calls this
+        } else {
+            if constexpr (I + 1 < count) {
+                if (index != I) return read_field_at<I + 1>(index, r, out);
+            }
+            return detail::read_field<T, I>(r, out);
         }
-        return detail::read_field<T, I>(r, out);
     }
 
     static Status read_array(TextReader& r, T& out) {
