@@ -1,10 +1,9 @@
 // The system's temporary folder and private folders.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "core/platform/system_folders.hpp"
 #include "core/platform/temp.hpp"
+#include "core/tests/scoped_environment.hpp"
 #include "core/tests/scratch_folder.hpp"
 
 #ifndef _WIN32
@@ -53,15 +52,13 @@ TEST(SystemFolders, PrivateTemporaryFolderIsRemovedWhenDropped) {
 
 #ifndef _WIN32
 TEST(SystemFolders, TemporaryFolderFollowsTmpdir) {
-    const char* saved = std::getenv("TMPDIR");
-    const std::string kept = saved ? saved : "";
-    ::setenv("TMPDIR", "/var/tmp/x", 1);
+    test::ScopedEnvironment environment;
+    environment.set("TMPDIR", "/var/tmp/x");
     EXPECT_EQ(system_temp_folder().value(), "/var/tmp/x");
-    ::setenv("TMPDIR", "", 1);
+    environment.set("TMPDIR", "");
     EXPECT_EQ(system_temp_folder().value(), "/tmp");
-    ::unsetenv("TMPDIR");
+    environment.unset("TMPDIR");
     EXPECT_EQ(system_temp_folder().value(), "/tmp");
-    if (saved) ::setenv("TMPDIR", kept.c_str(), 1);
 }
 
 // Whatever the umask, only the owner may enter the folder.

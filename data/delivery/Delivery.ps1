@@ -66,7 +66,7 @@ function Test-SafeAddress($Address) {
 
 # "0", "0.2", "5", "12.3": megabytes rounded to one decimal, halves to even, with a dot.
 function Format-Megabytes([long]$Bytes) {
-    $megabytes = [Math]::Round($Bytes / 1048576, 1, [MidpointRounding]::ToEven)
+    $megabytes = [Math]::Round([double]$Bytes / 1048576, 1, [MidpointRounding]::ToEven)
     return $megabytes.ToString('0.#', $Invariant)
 }
 

@@ -8,15 +8,13 @@
 #include <tuple>
 
 #include "core/json/schema.hpp"
+#include "studio/path_codec.hpp"
 
 namespace sorvel::delivery {
 
 // The two actions of a job: fetch the catalogue, or also install one version.
 inline constexpr std::string_view catalog_action = "catalog";
 inline constexpr std::string_view install_action = "install";
-
-// Why a request cannot be written: a path (or another text) that is not valid UTF-8.
-inline constexpr std::string_view invalid_utf8_path = "path contains invalid UTF-8 characters";
 
 // Fields in the order they are written, which is also the byte order of their keys. Paths are
 // full paths, UTF-8.
@@ -34,7 +32,7 @@ struct DeliveryRequest {
 };
 
 // The request as one compact JSON object, without a final line break. Fails with "path contains
-// invalid UTF-8 characters" when a text of the request is not valid UTF-8.
+// invalid UTF-8 characters" when one of its paths is not valid UTF-8.
 std::expected<std::string, std::string> write_delivery_request(const DeliveryRequest& request);
 
 }  // namespace sorvel::delivery
@@ -45,11 +43,16 @@ template <>
 struct Schema<delivery::DeliveryRequest> {
     using R = delivery::DeliveryRequest;
     static constexpr std::string_view name = "DeliveryRequest";
+    using Path = studio::PathCodec;
     static constexpr auto fields = std::tuple{
-        field("action", &R::action),     field("certificate", &R::certificate),
-        field("error", &R::error),       field("install_root", &R::install_root),
-        field("progress", &R::progress), field("result", &R::result),
-        field("url", &R::url),           field("version", &R::version, optional),
+        field("action", &R::action),
+        field<Path>("certificate", &R::certificate),
+        field<Path>("error", &R::error),
+        field<Path>("install_root", &R::install_root),
+        field<Path>("progress", &R::progress),
+        field<Path>("result", &R::result),
+        field("url", &R::url),
+        field("version", &R::version, optional),
     };
 };
 

@@ -3,16 +3,17 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
+#include <utility>
 
+#include "core/platform/environment.hpp"
 #include "core/platform/posix/internal.hpp"
 
 namespace sorvel::platform {
 
 OsResult<std::string> system_temp_folder() {
-    const char* folder = std::getenv("TMPDIR");
-    if (folder == nullptr || *folder == '\0') return std::string("/tmp");
-    return std::string(folder);
+    auto folder = environment_variable("TMPDIR");
+    if (!folder || folder->empty()) return std::string("/tmp");
+    return std::move(*folder);
 }
 
 OsResult<std::string> system_program_folder() {
