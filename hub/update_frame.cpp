@@ -107,10 +107,11 @@ void update_hub_frame(HubApp& app, ui::Context& context) {
     bool create_clicked = false;
     if (app.create_dialog_open) {
         bool open = true;
-        ImGui::SetNextWindowSize({create_dialog_width, 0}, ImGuiCond_FirstUseEver);
+        // Its width stays; its height follows the content.
+        ImGui::SetNextWindowSize({create_dialog_width, 0});
+        ImGui::SetNextWindowPos({display.x / 2, display.y / 3}, ImGuiCond_Appearing, {0.5f, 0});
         if (ImGui::Begin("Create your project", &open,
-                         ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
-                             ImGuiWindowFlags_AlwaysAutoResize)) {
+                         ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse)) {
             create_clicked = show_create_project_dialog(app, context);
         }
         ImGui::End();

@@ -17,9 +17,9 @@ namespace {
 using namespace std::chrono_literals;
 namespace outcome = delivery::delivery_outcome;
 
-class FrameUpdate : public test::StudioHomeTest {
+class FrameUpdate : public fixtures::StudioHomeTest {
 protected:
-    test::HubFrames frames;
+    fixtures::HubFrames frames;
     platform::MonotonicInstant clock_now = platform::monotonic_now();
 
     HubApp create(std::vector<std::string> arguments = {}) {
@@ -106,7 +106,7 @@ TEST_F(FrameUpdate, ACatalogueReplacesTheStoredOneWholeAndAFailureKeepsIt) {
     EXPECT_EQ(app.catalog, received);
     EXPECT_EQ(app.status, "Release catalogue is up to date");
 
-    test::JobControl failing;
+    fixtures::JobControl failing;
     app.task.emplace(failing.task());
     failing.outcome.set_value(outcome::Failed{"Release service unavailable.  Try again."});
     take_delivery_outcome(app);

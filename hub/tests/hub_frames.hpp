@@ -9,7 +9,7 @@
 #include "hub/hub_app.hpp"
 #include "ui/context.hpp"
 
-namespace sorvel::hub::test {
+namespace sorvel::hub::fixtures {
 
 class HubFrames {
 public:
@@ -42,4 +42,4 @@ public:
     void advance(Clock::duration by) { now += by; }
 };
 
-}  // namespace sorvel::hub::test
+}  // namespace sorvel::hub::fixtures

@@ -35,7 +35,7 @@ TEST(ProjectNameRule, RefusesNamesNoFolderCanCarry) {
     };
     for (const auto& [typed, accepted] : cases) {
         HubApp app;
-        test::StandIns stand_ins;
+        fixtures::StandIns stand_ins;
         app.services = stand_ins.services();
         app.new_project_name = typed;
         app.new_project_folder = "/projects";
@@ -54,7 +54,7 @@ TEST(ProjectNameRule, RefusesNamesNoFolderCanCarry) {
 
 TEST(ProjectNameRule, TrimsUnicodeWhiteSpaceBeforeJoining) {
     HubApp app;
-    test::StandIns stand_ins;
+    fixtures::StandIns stand_ins;
     app.services = stand_ins.services();
     app.new_project_name = "\u00a0\t padded \u2028";
     app.new_project_folder = "/projects";
@@ -77,7 +77,7 @@ TEST(CreateProjectChain, EachStepRunsOnlyAfterTheOneBeforeSucceeded) {
     };
     for (const ChainCase& c : cases) {
         const std::string failing = c.failing;
-        test::StandIns stand_ins;
+        fixtures::StandIns stand_ins;
         const std::string text = failing + " failed";
         if (failing == "create") stand_ins.create_error = text;
         if (failing == "pin") stand_ins.pin_error = text;
@@ -105,7 +105,7 @@ TEST(CreateProjectChain, EachStepRunsOnlyAfterTheOneBeforeSucceeded) {
 
 TEST(CreateProjectChain, AFailedPinLeavesTheNewFolderAndAddsNothingToTheLibrary) {
     sorvel::test::ScratchFolder scratch;
-    test::StandIns stand_ins;
+    fixtures::StandIns stand_ins;
     stand_ins.pin_error = "Invalid editor version";
     HubApp app;
     app.services = stand_ins.services();

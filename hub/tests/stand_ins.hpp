@@ -15,7 +15,7 @@
 #include "core/tests/scratch_folder.hpp"
 #include "hub/services.hpp"
 
-namespace sorvel::hub::test {
+namespace sorvel::hub::fixtures {
 
 // A job the test finishes by hand.
 struct JobControl {
@@ -104,4 +104,4 @@ protected:
     void SetUp() override { environment.set("SORVEL_STUDIO_HOME", home.path()); }
 };
 
-}  // namespace sorvel::hub::test
+}  // namespace sorvel::hub::fixtures
