@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace sorvel::text {
 
@@ -33,6 +34,21 @@ inline int utf8_sequence(const unsigned char* p, std::size_t available) {
         if (!fits) return -k;
     }
     return length;
+}
+
+// True when every byte of `text` belongs to a well-formed UTF-8 sequence.
+inline bool is_valid_utf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < text.size();) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = utf8_sequence(p + i, text.size() - i);
+        if (length < 0) return false;
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
 }
 
 }  // namespace sorvel::text
