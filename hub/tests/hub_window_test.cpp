@@ -271,12 +271,13 @@ TEST(HubScenarios, EachIsCapturedAtTheWindowsSize) {
         ASSERT_TRUE(ran) << ran.error();
         auto image = test::decode_image(scratch.read("shot.png"));
         ASSERT_TRUE(image) << scenario;
-        check_probes(*image, {{"sidebar", 190, 320, 0x151825}});
+        // Left of the settings window, which opens over the panels' middle.
+        check_probes(*image, {{"sidebar", 100, 400, 0x151825}});
         // The selected page's button.
         const std::uint32_t selected_y = scenario == "news"       ? 250
                                          : scenario == "versions" ? 204
                                                                   : 158;
-        check_probes(*image, {{"selected navigation", 192, selected_y, 0x3B3A60}});
+        check_probes(*image, {{"selected navigation", 150, selected_y, 0x3B3A60}});
     }
 }
 

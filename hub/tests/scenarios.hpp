@@ -10,8 +10,8 @@
 
 namespace sorvel::hub::fixtures {
 
-inline constexpr std::string_view scenario_names[] = {"projects", "versions", "news",
-                                                      "job",      "status",   "create-dialog"};
+inline constexpr std::string_view scenario_names[] = {"projects", "versions",      "news",    "job",
+                                                      "status",   "create-dialog", "settings"};
 
 // The news items of the scenarios' catalogue: a secure link, an unencrypted one, none.
 studio::Catalog scenario_catalog();
