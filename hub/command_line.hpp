@@ -14,4 +14,7 @@ inline constexpr std::string_view capture_switch = "--capture-ui=";
 // argument does.
 std::optional<std::string> find_capture_path(std::span<const std::string> arguments);
 
+// Whether an argument is exactly "--hub-review".
+bool has_review_switch(std::span<const std::string> arguments);
+
 }  // namespace sorvel::hub

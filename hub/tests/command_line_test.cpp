@@ -29,6 +29,27 @@ TEST(CapturePath, IsTheRestOfTheFirstCaptureArgument) {
     }
 }
 
+TEST(ReviewSwitch, IsOneWholeArgumentInItsCase) {
+    using Arguments = std::vector<std::string>;
+    const std::pair<Arguments, bool> cases[] = {
+        {{}, false},
+        {{"--hub-review"}, true},
+        {{"a", "b", "--hub-review"}, true},
+        {{"--capture-ui=x.png", "--hub-review"}, true},
+        {{"--HUB-REVIEW"}, false},
+        {{"--Hub-review"}, false},
+        {{"--hub-review=1"}, false},
+        {{"--hub-reviews"}, false},
+        {{"--hub-review "}, false},
+        {{" --hub-review"}, false},
+        {{"-hub-review"}, false},
+        {{"--capture-ui=--hub-review"}, false},
+    };
+    for (const auto& [arguments, review] : cases) {
+        EXPECT_EQ(has_review_switch(arguments), review) << testing::PrintToString(arguments);
+    }
+}
+
 TEST(HubWindowOptions, NameTheHubAndItsSizes) {
     const ui::WindowOptions options = hub_window_options();
     EXPECT_EQ(options.app_name, "Sorvel Editor Hub");

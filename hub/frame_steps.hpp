@@ -1,0 +1,19 @@
+// The steps of a frame that take in what happened outside the window, one function each.
+#pragma once
+
+#include "hub/hub_app.hpp"
+
+namespace sorvel::hub {
+
+// The window's focus in this frame: on regaining it (the first focused frame counts) the library
+// is read again and installations are scanned, unless in review mode.
+void take_focus(HubApp& app, bool focused);
+
+// Polls the running job once without waiting; an outcome ends the job and reaches the status line.
+void take_delivery_outcome(HubApp& app);
+
+// Unless in review mode, reloads and applies a changed preferences file (at most once a second,
+// not while the settings window is open).
+void reload_changed_preferences(HubApp& app, ui::Context& context);
+
+}  // namespace sorvel::hub

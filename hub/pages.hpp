@@ -1,0 +1,21 @@
+// The hub's pages and the create-project dialog, each drawn from the application state.
+#pragma once
+
+#include <string_view>
+
+#include "hub/hub_app.hpp"
+#include "ui/context.hpp"
+
+namespace sorvel::hub {
+
+void show_projects_page(HubApp& app, ui::Context& context);
+void show_versions_page(HubApp& app, ui::Context& context);
+void show_news_page(HubApp& app, ui::Context& context);
+// Whether a news item's address gets a "Read more" link: it begins with "https://" exactly.
+bool has_secure_address(std::string_view url);
+
+// The body of the "Create your project" window; true when "Create and open" was clicked in this
+// frame.
+bool show_create_project_dialog(HubApp& app, ui::Context& context);
+
+}  // namespace sorvel::hub

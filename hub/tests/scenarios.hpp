@@ -1,0 +1,23 @@
+// The hub's review scenarios: states behind a click, set on a hub built from the studio home's
+// files in review mode, drawn by the hub's own frame update and captured.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "hub/hub_app.hpp"
+
+namespace sorvel::hub::fixtures {
+
+inline constexpr std::string_view scenario_names[] = {"projects", "versions",      "news",    "job",
+                                                      "status",   "create-dialog", "settings"};
+
+// The news items of the scenarios' catalogue: a secure link, an unencrypted one, none.
+studio::Catalog scenario_catalog();
+
+// Runs the hub window on the scenario's state until its capture is saved at `image_path`.
+std::expected<void, std::string> run_scenario(std::string_view scenario,
+                                              const std::string& image_path);
+
+}  // namespace sorvel::hub::fixtures
