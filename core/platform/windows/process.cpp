@@ -68,6 +68,30 @@ private:
     bool ready_ = false;
 };
 
+// Starts the program without a console window, with the three standard handles given, which are
+// the only handles it inherits. Gives the new process's handle; its thread handle is closed.
+OsResult<HANDLE> start_with_handles(CallNames& names, HANDLE input, HANDLE output, HANDLE error) {
+    InheritList inherit(output == error ? std::vector<HANDLE>{input, output}
+                                        : std::vector<HANDLE>{input, output, error});
+    const auto attributes = inherit.build();
+    if (!attributes) return std::unexpected(attributes.error());
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = input;
+    startup.StartupInfo.hStdOutput = output;
+    startup.StartupInfo.hStdError = error;
+    startup.lpAttributeList = *attributes;
+    PROCESS_INFORMATION created{};
+    if (!::CreateProcessW(names.application.c_str(), names.command_line.data(), nullptr, nullptr,
+                          TRUE, CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                          &startup.StartupInfo, &created)) {
+        return fail();
+    }
+    ::CloseHandle(created.hThread);
+    return created.hProcess;
+}
+
 }  // namespace
 
 // The child inherits no handle of this process; a console program shares this process's console.
@@ -94,25 +118,9 @@ OsResult<WatchedProcess> WatchedProcess::start(std::string_view program,
     if (!input.valid()) return fail();
     const Handle output = open_null(GENERIC_WRITE);
     if (!output.valid()) return fail();
-    InheritList inherit({input.get(), output.get()});
-    const auto attributes = inherit.build();
-    if (!attributes) return std::unexpected(attributes.error());
-
-    STARTUPINFOEXW startup{};
-    startup.StartupInfo.cb = sizeof startup;
-    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    startup.StartupInfo.hStdInput = input.get();
-    startup.StartupInfo.hStdOutput = output.get();
-    startup.StartupInfo.hStdError = output.get();
-    startup.lpAttributeList = *attributes;
-    PROCESS_INFORMATION created{};
-    if (!::CreateProcessW(names->application.c_str(), names->command_line.data(), nullptr, nullptr,
-                          TRUE, CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
-                          &startup.StartupInfo, &created)) {
-        return fail();
-    }
-    ::CloseHandle(created.hThread);
-    return WatchedProcess(reinterpret_cast<std::intptr_t>(created.hProcess));
+    const auto process = start_with_handles(*names, input.get(), output.get(), output.get());
+    if (!process) return std::unexpected(process.error());
+    return WatchedProcess(reinterpret_cast<std::intptr_t>(*process));
 }
 
 OsResult<ProgramOutput> run_for_output(std::string_view program,
@@ -129,27 +137,13 @@ OsResult<ProgramOutput> run_for_output(std::string_view program,
     if (!::CreatePipe(&read_end, &write_end, &inheritable, 0)) return fail();
     const Handle reading(read_end);
     ::SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-    PROCESS_INFORMATION created{};
+    OsResult<HANDLE> started = std::unexpected(OsError{});
     {
         const Handle writing(write_end);  // closed after the start: only the child writes then
-        InheritList inherit({input.get(), writing.get(), error.get()});
-        const auto attributes = inherit.build();
-        if (!attributes) return std::unexpected(attributes.error());
-        STARTUPINFOEXW startup{};
-        startup.StartupInfo.cb = sizeof startup;
-        startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-        startup.StartupInfo.hStdInput = input.get();
-        startup.StartupInfo.hStdOutput = writing.get();
-        startup.StartupInfo.hStdError = error.get();
-        startup.lpAttributeList = *attributes;
-        if (!::CreateProcessW(names->application.c_str(), names->command_line.data(), nullptr,
-                              nullptr, TRUE, CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
-                              nullptr, nullptr, &startup.StartupInfo, &created)) {
-            return fail();
-        }
+        started = start_with_handles(*names, input.get(), writing.get(), error.get());
     }
-    ::CloseHandle(created.hThread);
-    const Handle process(created.hProcess);
+    if (!started) return std::unexpected(started.error());
+    const Handle process(*started);
 
     ProgramOutput result;
     char buffer[4096];
