@@ -138,7 +138,9 @@ std::vector<Clock::time_point> hub_frames(std::vector<std::string> arguments,
 
 TEST(HubFrames, ComeEverySixteenMillisecondsOnlyWhileACaptureWaits) {
     test::ScratchFolder scratch;
-    const auto frames = hub_frames({"--capture-ui=" + scratch.path("shot.png")}, 10s);
+    // In review mode no start-up job runs, whose spinner would ask for every frame.
+    const auto frames =
+        hub_frames({"--hub-review", "--capture-ui=" + scratch.path("shot.png")}, 10s);
     ASSERT_GE(frames.size(), 3u);
     const auto lasted = frames.back() - frames.front();
     const auto baked = frames[1] - frames.front();

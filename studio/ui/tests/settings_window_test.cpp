@@ -283,9 +283,14 @@ TEST(ThemeExport, FileGetsTheModeOfNewFiles) {
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
     ::umask(027);
+    const std::string other = scratch.path("Other.sorveltheme.json");
+    ASSERT_TRUE(studio::export_theme_file(other, studio::theme_presets()[2]));
+    ASSERT_EQ(::stat(other.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    // A file exported over another keeps the mode of the file it replaces.
     ASSERT_TRUE(studio::export_theme_file(path, studio::theme_presets()[2]));
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
     EXPECT_TRUE(scratch.exists("Studio.sorveltheme.json.bak"));
     ::umask(mask);
 }
