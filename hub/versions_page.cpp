@@ -74,9 +74,7 @@ void show_release_card(ui::Context& context, std::string_view title, const studi
     add_space(4);
     show_label(context, release.notes);
     show_small(context, release_size_line(release));
-    ImGui::PushID(&release);
     show_install_button(context, app, release, installed);
-    ImGui::PopID();
 }
 
 }  // namespace
@@ -159,9 +157,13 @@ void show_versions_page(HubApp& app, ui::Context& context) {
         return;
     }
     const std::vector<studio::Release> releases = app.catalog->releases;
-    for (const studio::Release& release : releases) {
+    for (std::size_t index = 0; index < releases.size(); ++index) {
+        const studio::Release& release = releases[index];
         const bool installed = is_release_installed(app.library.installations, release.version);
+        // Each card's button by its place in the catalogue, the same from frame to frame.
+        ImGui::PushID(static_cast<int>(index));
         show_release_card(context, release_title(release), release, installed, app);
+        ImGui::PopID();
         add_space(10);
     }
 }

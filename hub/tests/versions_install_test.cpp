@@ -72,9 +72,11 @@ protected:
         return std::nullopt;
     }
 
-    void click(float x, float y) {
-        frame_with_mouse(x, y, true);
-        frame_with_mouse(x, y, false);
+    // A click a little inside the item whose top edge find_item gave.
+    void click(float x, float top) {
+        frame_with_mouse(x, top + 8, false);
+        frame_with_mouse(x, top + 8, true);
+        frame_with_mouse(x, top + 8, false);
     }
 
     // Frames every 100 ms, as the page frame asks for while a job runs, until the job ends.
