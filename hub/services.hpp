@@ -11,7 +11,9 @@
 
 #include "core/platform/clock.hpp"
 #include "hub/delivery.hpp"
+#include "studio/file_dialogs.hpp"
 #include "studio/library.hpp"
+#include "studio/native_file_dialogs.hpp"
 #include "studio/preferences.hpp"
 #include "studio/ui/link_opener.hpp"
 
@@ -36,6 +38,8 @@ struct HubServices {
     std::function<std::optional<std::string>(std::string_view title)> pick_folder;
     // Where the live reload of the preferences takes "now" from.
     platform::MonotonicClock clock = platform::monotonic_now;
+    // The file dialogs of the settings window.
+    std::shared_ptr<studio::FileDialogs> dialogs = std::make_shared<studio::NativeFileDialogs>();
     // Opens the hub's links in the user's web browser.
     std::shared_ptr<studio_ui::LinkOpener> links = std::make_shared<studio_ui::BrowserLinkOpener>();
 };

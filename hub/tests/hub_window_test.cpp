@@ -146,12 +146,15 @@ TEST(HubFrames, ComeEverySixteenMillisecondsOnlyWhileACaptureWaits) {
     EXPECT_LT(lasted, baked + 3s);  // closed by the capture, long before the test's own end
     // Between the start-up bake and the screenshot (asked for more than a second after
     // creation): a frame about every 16 ms (the window system's own events may add a few).
-    // When the bake itself took a second, the screenshot follows it at once.
+    // When the bake took most of that second, too few frames are left to judge.
     std::vector<Clock::duration> gaps;
+    // The start-up's own frames (the bake's settling frames, window events) are left out.
     for (std::size_t i = 4; i < frames.size(); ++i) {
-        if (frames[i] - frames.front() <= 1s) gaps.push_back(frames[i] - frames[i - 1]);
+        if (frames[i] - frames[1] >= 100ms && frames[i] - frames.front() <= 1s) {
+            gaps.push_back(frames[i] - frames[i - 1]);
+        }
     }
-    if (gaps.size() >= 5) {
+    if (gaps.size() >= 15) {
         std::ranges::sort(gaps);
         EXPECT_GE(gaps[gaps.size() / 2], 15ms);
         EXPECT_LT(gaps[gaps.size() / 2], 30ms);
@@ -293,11 +296,12 @@ TEST(HubScenarios, EachIsCapturedAtTheWindowsSize) {
         ASSERT_TRUE(ran) << ran.error();
         auto image = test::decode_image(scratch.read("shot.png"));
         ASSERT_TRUE(image) << scenario;
-        check_probes(*image, {{"sidebar", 190, 320, 0x151825}});
+        // Left of the settings window, which opens over the panels' middle.
+        check_probes(*image, {{"sidebar", 100, 400, 0x151825}});
         // The selected page's button.
         const bool versions = scenario == "versions" || scenario.starts_with("versions-");
         const std::uint32_t selected_y = scenario == "news" ? 250 : versions ? 204 : 158;
-        check_probes(*image, {{"selected navigation", 192, selected_y, 0x3B3A60}});
+        check_probes(*image, {{"selected navigation", 150, selected_y, 0x3B3A60}});
         for (const Probe& probe : versions_probes(scenario)) {
             check_probes(*image, {probe});
         }

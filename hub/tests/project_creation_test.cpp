@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/platform/files.hpp"
 #include "core/storage/starter.hpp"
 #include "core/tests/scratch_folder.hpp"
 #include "hub/tests/stand_ins.hpp"
@@ -60,7 +61,7 @@ TEST(ProjectNameRule, TrimsUnicodeWhiteSpaceBeforeJoining) {
     app.new_project_folder = "/projects";
     confirm_create_project(app);
     ASSERT_EQ(stand_ins.created_folders.size(), 1u);
-    EXPECT_EQ(stand_ins.created_folders[0], "/projects/padded");
+    EXPECT_EQ(stand_ins.created_folders[0], platform::join_path("/projects", "padded"));
 }
 
 // Which step fails, and what the hub does then.
@@ -98,7 +99,8 @@ TEST(CreateProjectChain, EachStepRunsOnlyAfterTheOneBeforeSucceeded) {
             EXPECT_EQ(stand_ins.pinned_versions[0], "0.2.0");
         }
         if (c.launches) {
-            EXPECT_EQ(stand_ins.launched_roots[0], "/projects/My visual novel");
+            EXPECT_EQ(stand_ins.launched_roots[0],
+                      platform::join_path("/projects", "My visual novel"));
         }
     }
 }

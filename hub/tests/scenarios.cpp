@@ -79,6 +79,8 @@ void set_scenario(ScenarioWindow& window, std::string_view scenario) {
         app.status = "Release service unavailable. Try again later or add an editor folder.";
     } else if (scenario == "create-dialog") {
         app.create_dialog_open = true;
+    } else if (scenario == "settings") {
+        app.settings_window.open = true;
     }
 }
 
