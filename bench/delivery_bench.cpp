@@ -11,6 +11,7 @@
 #include "core/platform/temp.hpp"
 #include "worker/tests/delivery_job.hpp"
 #include "worker/tests/https_server.hpp"
+#include "worker/tests/release_route.hpp"
 #include "worker/tests/test_pki.hpp"
 #include "worker/tests/zip_writer.hpp"
 
@@ -56,14 +57,7 @@ struct Setup {
     Setup() {
         trust_test_authority();
         authority_file = std::getenv("SSL_CERT_FILE");
-        Response zip;
-        zip.body = package;
-        server.route("/editor.zip", zip);
-        Response catalog;
-        catalog.body =
-            envelope(catalog_json({release_of(package, "1.2.3", server.url("/editor.zip"))}),
-                     test_pki().publisher_key.get());
-        server.route("/catalog.json", catalog);
+        serve_one_release(server, package, "1.2.3");
     }
 };
 

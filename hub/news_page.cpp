@@ -1,6 +1,7 @@
 // The news page: the welcome card, the development preview card and the catalogue's news.
 #include <algorithm>
 
+#include "hub/outlined_card.hpp"
 #include "hub/page_frame.hpp"
 #include "hub/pages.hpp"
 #include "studio/ui/frame.hpp"
@@ -14,25 +15,10 @@ namespace {
 
 constexpr float card_title_points = 12;
 
-// The outlined card of the preview and of each news item, as wide as the space it is in.
-class NewsFrame {
-public:
-    explicit NewsFrame(const studio_ui::ThemePalette& palette)
-        : frame_({.fill = palette.surface,
-                  .outline = studio_ui::Stroke{1, palette.border},
-                  .corner_radius = 7,
-                  .margin = 12}) {
-        frame_.set_min_content_width(std::max(studio_ui::Frame::available_width() - 2, 0.0f));
-    }
-
-private:
-    studio_ui::Frame frame_;
-};
-
 void show_preview_card(ui::Context& context, std::string_view title) {
     using namespace studio_ui;
     const ThemePalette palette = load_active_palette(context);
-    NewsFrame frame(palette);
+    OutlinedCard frame(palette);
     show_strong(context, title, card_title_points);
     add_space(4);
     show_label(context, "The studio update");
@@ -48,7 +34,7 @@ void show_news_card(ui::Context& context, std::string_view title, const studio::
                     studio_ui::LinkOpener& links) {
     using namespace studio_ui;
     const ThemePalette palette = load_active_palette(context);
-    NewsFrame frame(palette);
+    OutlinedCard frame(palette);
     show_strong(context, title, card_title_points);
     add_space(4);
     show_small(context, item.date);

@@ -23,6 +23,10 @@ HubServices studio_services() {
     services.remember_project = editors::remember_project;
     services.launch_editor = editors::launch_editor;
     services.start_delivery_job = delivery::start_delivery_job;
+    // The platform's folder picker shows no title of its own.
+    services.pick_folder = [dialogs = services.dialogs](std::string_view) {
+        return dialogs->pick_folder();
+    };
     return services;
 }
 

@@ -34,6 +34,8 @@ struct HubServices {
     std::function<std::expected<delivery::DeliveryTask, std::string>(
         const studio::Preferences&, std::optional<std::string> version)>
         start_delivery_job;
+    // Shows the native folder picker with the title; the chosen folder, or none when cancelled.
+    std::function<std::optional<std::string>(std::string_view title)> pick_folder;
     // Where the live reload of the preferences takes "now" from.
     platform::MonotonicClock clock = platform::monotonic_now;
     // The file dialogs of the settings window.

@@ -260,6 +260,31 @@ TEST(HubStartUp, InvalidPreferencesStartInMidnightAtScaleOneAndStayAsTheyWere) {
     EXPECT_EQ(start_up.settings_after, start_up.settings_before);
 }
 
+// What the editor versions page's scenarios show (Midnight): cards in `surface` with a `border`
+// outline, enabled and disabled buttons.
+std::vector<Probe> versions_probes(std::string_view scenario) {
+    if (scenario == "versions-empty") {
+        return {{"no installation card", 700, 270, 0x0D0F19},
+                {"Check releases enabled", 480, 160, 0x1F2334}};
+    }
+    if (scenario == "versions-two") {
+        return {{"first installation card", 700, 270, 0x1F2334},
+                {"its outline", 253, 300, 0x2A2F43},
+                {"space between the cards", 700, 320, 0x0D0F19},
+                {"second installation card", 700, 380, 0x1F2334}};
+    }
+    if (scenario == "versions-releases-end") {
+        return {{"Installed, disabled", 340, 412, 0x3F3B66},
+                {"Install version, enabled", 355, 550, 0xA18FFF},
+                {"Install version of project format 2, disabled", 355, 690, 0x3F3B66}};
+    }
+    if (scenario == "versions-job") {
+        return {{"Check releases disabled", 480, 236, 0x181B29},
+                {"Install version disabled", 355, 700, 0x3F3B66}};
+    }
+    return {};
+}
+
 // Every review scenario runs the hub's own frame update to its capture.
 TEST(HubScenarios, EachIsCapturedAtTheWindowsSize) {
     for (std::string_view scenario : hub::fixtures::scenario_names) {
@@ -276,10 +301,12 @@ TEST(HubScenarios, EachIsCapturedAtTheWindowsSize) {
         // Left of the settings window, which opens over the panels' middle.
         check_probes(*image, {{"sidebar", 100, 400, 0x151825}});
         // The selected page's button.
-        const std::uint32_t selected_y = scenario == "news"       ? 250
-                                         : scenario == "versions" ? 204
-                                                                  : 158;
+        const bool versions = scenario == "versions" || scenario.starts_with("versions-");
+        const std::uint32_t selected_y = scenario == "news" ? 250 : versions ? 204 : 158;
         check_probes(*image, {{"selected navigation", 150, selected_y, 0x3B3A60}});
+        for (const Probe& probe : versions_probes(scenario)) {
+            check_probes(*image, {probe});
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include <imgui_internal.h>
+
 #include "core/tests/scratch_folder.hpp"
 #include "hub/run_hub.hpp"
 #include "hub/tests/stand_ins.hpp"
@@ -11,33 +13,68 @@ namespace sorvel::hub::fixtures {
 
 namespace {
 
+// Scrolls the page's scroll area (the child window "page" of the central panel) to its end.
+void scroll_page_child_to_end() {
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (std::string_view(window->Name).find("/page_") != std::string_view::npos) {
+            ImGui::SetScrollY(window, 1e6f);  // clamped to the end
+        }
+    }
+}
+
 // The hub's application object with what a scenario's state holds on to.
 class ScenarioWindow final : public ui::App {
 public:
     explicit ScenarioWindow(HubApp app) : app_(std::move(app)) {}
-    void update(ui::Context& context) override { update_hub_frame(app_, context); }
+    void update(ui::Context& context) override {
+        update_hub_frame(app_, context);
+        if (scroll_page_to_end) scroll_page_child_to_end();
+    }
     bool persist_ui_state() const override { return false; }
 
     HubApp& app() { return app_; }
     sorvel::test::ScratchFolder job_folder;
     JobControl job;
+    bool scroll_page_to_end = false;  // show the end of the page, as a user who scrolled down
 
 private:
     HubApp app_;
 };
 
+// Two installations, the first of which the versions catalogue lists.
+std::vector<studio::Installation> scenario_installations() {
+    return {{"0.2.0-preview.4", "/home/author/Sorvel/editors/0.2.0-preview.4", "preview"},
+            {"0.1.0", "/home/author/Sorvel/editors/0.1.0", "stable"}};
+}
+
+void start_scenario_job(ScenarioWindow& window) {
+    window.job_folder.write("progress.txt", "Downloading Sorvel Editor 0.2.0-preview.4: 42%");
+    window.job.progress_path = window.job_folder.path("progress.txt");
+    window.app().task.emplace(window.job.task());
+}
+
 void set_scenario(ScenarioWindow& window, std::string_view scenario) {
     HubApp& app = window.app();
-    if (scenario == "versions") {
+    if (scenario.starts_with("versions-")) app.page = HubPage::EditorVersions;
+    if (scenario == "versions-empty") {
+        app.library.installations.clear();
+    } else if (scenario == "versions-two") {
+        app.library.installations = scenario_installations();
+    } else if (scenario == "versions-releases" || scenario == "versions-releases-end" ||
+               scenario == "versions-job") {
+        // One installation, so that the three release cards fit in the window.
+        app.library.installations = {scenario_installations().front()};
+        app.catalog = versions_catalog();
+        if (scenario == "versions-job") start_scenario_job(window);
+        window.scroll_page_to_end = scenario == "versions-releases-end";
+    } else if (scenario == "versions") {
         app.page = HubPage::EditorVersions;
         app.catalog = scenario_catalog();
     } else if (scenario == "news") {
         app.page = HubPage::WhatsNew;
         app.catalog = scenario_catalog();
     } else if (scenario == "job") {
-        window.job_folder.write("progress.txt", "Downloading Sorvel Editor 0.2.0-preview.4: 42%");
-        window.job.progress_path = window.job_folder.path("progress.txt");
-        app.task.emplace(window.job.task());
+        start_scenario_job(window);
     } else if (scenario == "status") {
         app.status = "Release service unavailable. Try again later or add an editor folder.";
     } else if (scenario == "create-dialog") {
@@ -66,6 +103,26 @@ studio::Catalog scenario_catalog() {
          "Cut-scenes play smoothly while the next scene loads.", "http://wrenmoor.example/video"},
         {"Writing sprint in December", "2026-11-01",
          "Join other authors for a month of short stories.", std::nullopt},
+    };
+    return catalog;
+}
+
+studio::Catalog versions_catalog() {
+    studio::Catalog catalog{.schema = 1, .product = "SorvelEditor", .releases = {}, .news = {}};
+    const auto release = [](std::string version, std::string channel, std::uint64_t bytes,
+                            std::uint32_t format, std::string notes) {
+        return studio::Release{.version = std::move(version),
+                               .channel = std::move(channel),
+                               .url = "https://releases.wrenmoor.example/sorvel.zip",
+                               .bytes = bytes,
+                               .sha256 = std::string(64, 'a'),
+                               .project_format = format,
+                               .notes = std::move(notes)};
+    };
+    catalog.releases = {
+        release("0.2.0-preview.4", "preview", 184'320'000, 1, "The studio update."),
+        release("0.3.0-preview.1", "preview", 52'428'800, 1, "Scene timelines and voice lines."),
+        release("1.0.0", "stable", 1'000'000, 2, "Needs the next project format."),
     };
     return catalog;
 }

@@ -10,11 +10,24 @@
 
 namespace sorvel::hub::fixtures {
 
-inline constexpr std::string_view scenario_names[] = {"projects", "versions",      "news",    "job",
-                                                      "status",   "create-dialog", "settings"};
+inline constexpr std::string_view scenario_names[] = {"projects",
+                                                      "versions",
+                                                      "news",
+                                                      "job",
+                                                      "status",
+                                                      "create-dialog",
+                                                      "settings",
+                                                      "versions-empty",
+                                                      "versions-two",
+                                                      "versions-releases",
+                                                      "versions-releases-end",
+                                                      "versions-job"};
 
 // The news items of the scenarios' catalogue: a secure link, an unencrypted one, none.
 studio::Catalog scenario_catalog();
+// The editor versions page's catalogue: a release that is installed, one that is not, and one of
+// project format 2.
+studio::Catalog versions_catalog();
 
 // Runs the hub window on the scenario's state until its capture is saved at `image_path`.
 std::expected<void, std::string> run_scenario(std::string_view scenario,

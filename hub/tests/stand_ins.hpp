@@ -39,7 +39,9 @@ struct StandIns {
     int loads = 0, scans = 0, registrations = 0, creations = 0, pins = 0, remembers = 0,
         launches = 0, starts = 0;
     std::vector<std::string> created_folders, pinned_versions, launched_roots;
-    std::optional<JobControl> job;  // the last job started
+    std::optional<JobControl> job;             // the last job started
+    std::optional<std::string> picked_folder;  // the folder picker's answer; none: cancelled
+    std::vector<std::string> picker_titles;
 
     HubServices services() {
         HubServices s;
@@ -89,6 +91,10 @@ struct StandIns {
             if (start_error) return std::unexpected(*start_error);
             job.emplace();
             return job->task();
+        };
+        s.pick_folder = [this](std::string_view title) {
+            picker_titles.emplace_back(title);
+            return picked_folder;
         };
         return s;
     }

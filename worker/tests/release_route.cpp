@@ -1,0 +1,20 @@
+// A loopback release service of one release.
+#include "worker/tests/release_route.hpp"
+
+#include "worker/tests/delivery_job.hpp"
+#include "worker/tests/test_pki.hpp"
+
+namespace sorvel::worker::testing {
+
+void serve_one_release(HttpsServer& server, const std::string& package,
+                       const std::string& version) {
+    Response zip;
+    zip.body = package;
+    server.route("/editor.zip", zip);
+    Response catalog;
+    catalog.body = envelope(catalog_json({release_of(package, version, server.url("/editor.zip"))}),
+                            test_pki().publisher_key.get());
+    server.route("/catalog.json", catalog);
+}
+
+}  // namespace sorvel::worker::testing
