@@ -1,6 +1,7 @@
 // The hub's operations bound to the studio, the editor library and the delivery jobs.
 #include "hub/services.hpp"
 
+#include "core/platform/folder_view.hpp"
 #include "core/storage/starter.hpp"
 #include "hub/stand_in/editors.hpp"
 
@@ -19,6 +20,8 @@ HubServices studio_services() {
     services.write_project_pin = editors::write_project_pin;
     services.remember_project = editors::remember_project;
     services.launch_editor = editors::launch_editor;
+    services.save_library = editors::save_library;
+    services.show_folder = [](std::string_view folder) { (void)platform::show_folder(folder); };
     services.start_delivery_job = delivery::start_delivery_job;
     return services;
 }

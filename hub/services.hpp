@@ -11,6 +11,7 @@
 
 #include "core/platform/clock.hpp"
 #include "hub/delivery.hpp"
+#include "studio/file_dialogs.hpp"
 #include "studio/library.hpp"
 #include "studio/preferences.hpp"
 #include "studio/ui/link_opener.hpp"
@@ -29,6 +30,12 @@ struct HubServices {
     std::function<Outcome(studio::Library&, std::string_view folder, bool record_last_saved)>
         remember_project;
     std::function<Outcome(const studio::Library&, const studio::ProjectEntry&)> launch_editor;
+    // Writes the library as it stands, without reading it first.
+    std::function<Outcome(const studio::Library&)> save_library;
+    // Shows a folder in the file manager; whether it starts is not reported.
+    std::function<void(std::string_view folder)> show_folder;
+    // The native file dialogs; none: every dialog counts as cancelled.
+    std::shared_ptr<studio::FileDialogs> dialogs;
     std::function<std::expected<delivery::DeliveryTask, std::string>(
         const studio::Preferences&, std::optional<std::string> version)>
         start_delivery_job;

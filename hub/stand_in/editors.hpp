@@ -13,6 +13,7 @@ namespace sorvel::editors {
 inline constexpr std::string_view hub_version = "0.2.0-preview.4";
 
 std::expected<studio::Library, std::string> load_library();
+std::expected<void, std::string> save_library(const studio::Library& library);
 std::expected<void, std::string> remember_project(studio::Library& library, std::string_view folder,
                                                   bool record_last_saved);
 std::expected<void, std::string> register_installation(studio::Library& library,

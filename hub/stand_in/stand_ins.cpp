@@ -19,6 +19,9 @@ std::expected<studio::Library, std::string> load_library() {
     if (!bytes) return studio::Library{};
     return studio::parse_library_json(*bytes);
 }
+std::expected<void, std::string> save_library(const studio::Library&) {
+    return std::unexpected(not_available);
+}
 std::expected<void, std::string> remember_project(studio::Library&, std::string_view, bool) {
     return std::unexpected(not_available);
 }
