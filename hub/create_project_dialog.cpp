@@ -50,8 +50,9 @@ bool show_create_project_dialog(HubApp& app, ui::Context& context) {
     show_label(context, "Parent folder");
     show_folder_row(context, app);
     add_space(10);
-    const std::string_view preview =
-        app.new_project_version.empty() ? "Install an editor first" : app.new_project_version;
+    const std::string_view preview = app.new_project_version.empty()
+                                         ? std::string_view("Install an editor first")
+                                         : std::string_view(app.new_project_version);
     if (begin_combo(context, "Editor version", preview)) {
         show_version_choices(app);
         end_combo();

@@ -5,6 +5,7 @@
 
 #include "core/tests/scratch_folder.hpp"
 #include "hub/run_hub.hpp"
+#include "hub/tests/projects_scenarios.hpp"
 #include "hub/tests/stand_ins.hpp"
 
 namespace sorvel::hub::fixtures {
@@ -15,19 +16,26 @@ namespace {
 class ScenarioWindow final : public ui::App {
 public:
     explicit ScenarioWindow(HubApp app) : app_(std::move(app)) {}
-    void update(ui::Context& context) override { update_hub_frame(app_, context); }
+    void update(ui::Context& context) override {
+        before_projects_frame(scenario, ++frames_);
+        update_hub_frame(app_, context);
+    }
     bool persist_ui_state() const override { return false; }
 
     HubApp& app() { return app_; }
     sorvel::test::ScratchFolder job_folder;
     JobControl job;
+    std::string scenario;
 
 private:
     HubApp app_;
+    int frames_ = 0;
 };
 
 void set_scenario(ScenarioWindow& window, std::string_view scenario) {
     HubApp& app = window.app();
+    window.scenario = scenario;
+    if (set_projects_scenario(app, scenario)) return;
     if (scenario == "versions") {
         app.page = HubPage::EditorVersions;
         app.catalog = scenario_catalog();
@@ -72,6 +80,7 @@ std::expected<void, std::string> run_scenario(std::string_view scenario,
                                               const std::string& image_path) {
     bool known = false;
     for (std::string_view name : scenario_names) known = known || name == scenario;
+    for (std::string_view name : projects_scenario_names) known = known || name == scenario;
     if (!known) return std::unexpected("unknown scenario " + std::string(scenario));
     const std::vector<std::string> arguments = {"--hub-review", "--capture-ui=" + image_path};
     return ui::run(hub_window_options(), [&](ui::Context& context) {
