@@ -1,7 +1,7 @@
 // Showing a folder on POSIX: xdg-open hands a folder to the file manager as it hands an address
 // to the browser, so the browser opener serves both.
-#include "core/platform/browser.hpp"
 #include "core/platform/folder_view.hpp"
+#include "core/platform/browser.hpp"
 
 namespace sorvel::platform {
 
