@@ -47,8 +47,8 @@ void frame(hub::HubApp& app, ui::Context& context) {
     context.end_frame();
 }
 
-void BM_HubFrame(benchmark::State& state) {
-    ui::Context context;
+// The window's size, the studio's fonts baked and the default look applied.
+void prepare_context(ui::Context& context) {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = {1180, 760};
     io.DeltaTime = 1.0f / 60.0f;
@@ -56,6 +56,11 @@ void BM_HubFrame(benchmark::State& state) {
     studio_ui::apply_preferences_to_interface(context, studio::make_default_preferences());
     context.fonts().note_pixels_per_point(1.0f, context.now());
     context.fonts().bake(*io.Fonts, io);
+}
+
+void BM_HubFrame(benchmark::State& state) {
+    ui::Context context;
+    prepare_context(context);
     hub::HubApp app = make_app(static_cast<hub::HubPage>(state.range(0)));
     for (int n = 0; n < 3; ++n) frame(app, context);  // layout settled
     for (auto _ : state) frame(app, context);
@@ -66,13 +71,7 @@ BENCHMARK(BM_HubFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("page")->Unit(benchmark:
 // 79), which lowers the search and every entry's text anew in each frame.
 void BM_ProjectsPageSearch(benchmark::State& state) {
     ui::Context context;
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = {1180, 760};
-    io.DeltaTime = 1.0f / 60.0f;
-    studio_ui::install_ui_fonts(context);
-    studio_ui::apply_preferences_to_interface(context, studio::make_default_preferences());
-    context.fonts().note_pixels_per_point(1.0f, context.now());
-    context.fonts().bake(*io.Fonts, io);
+    prepare_context(context);
     hub::HubApp app = make_app(hub::HubPage::Projects);
     app.project_search = "NUMBER 7";
     for (int n = 0; n < 3; ++n) frame(app, context);
