@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/platform/clock.hpp"
+#include "editors/library_store.hpp"
 #include "hub/delivery.hpp"
 #include "hub/services.hpp"
 #include "hub/settings_window.hpp"
@@ -22,7 +23,7 @@ namespace sorvel::hub {
 // The page shown in the central panel.
 enum class HubPage : std::uint8_t { Projects = 0, EditorVersions = 1, WhatsNew = 2 };
 
-inline constexpr std::string_view hub_version = "0.2.0-preview.4";
+using editors::hub_version;  // "0.2.0-preview.4"
 inline constexpr std::string_view review_switch = "--hub-review";
 inline constexpr std::string_view default_project_name = "My visual novel";
 

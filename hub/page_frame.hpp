@@ -17,7 +17,7 @@ inline constexpr float central_margin = 32;
 // While a job runs, the page frame asks for a frame this long after each one.
 inline constexpr std::chrono::milliseconds job_frame_interval{100};
 // The maker's product page, linked from the side panel's footer.
-inline constexpr std::string_view maker_page = "https://wrenmoor.com/apps/sorvel-editor";
+inline constexpr std::string_view maker_page = "https://wrenmoor.example/apps/sorvel-editor";
 
 struct PageTexts {
     std::string_view title;

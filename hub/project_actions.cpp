@@ -2,11 +2,10 @@
 #include "hub/project_actions.hpp"
 
 #include <algorithm>
-#include <ranges>
 
 #include "core/platform/files.hpp"
 #include "core/text/lower_case.hpp"
-#include "editors/roots.hpp"
+#include "editors/library_store.hpp"
 
 namespace sorvel::hub {
 
@@ -66,9 +65,7 @@ bool remove_from_list(HubApp& app, const studio::ProjectEntry& entry) {
     if (app.review_mode) return false;
     // A copy: the entry may be one of the list's own, which the removal moves.
     const std::string root = entry.root;
-    std::erase_if(app.library.projects, [&](const studio::ProjectEntry& other) {
-        return editors::compare_roots(other.root, root);
-    });
+    editors::remove_projects_at_root(app.library, root);
     set_status(app, app.services.save_library(app.library), removed_message);
     return true;
 }

@@ -3,7 +3,10 @@
 
 #include "core/platform/folder_view.hpp"
 #include "core/storage/starter.hpp"
-#include "hub/stand_in/editors.hpp"
+#include "editors/installations.hpp"
+#include "editors/launch.hpp"
+#include "editors/library_store.hpp"
+#include "editors/pins.hpp"
 
 namespace sorvel::hub {
 

@@ -93,11 +93,13 @@ void update_hub_frame(HubApp& app, ui::Context& context) {
     {
         Panel side("Sidebar", {0, 0}, {sidebar_width, display.y}, palette.panel, sidebar_margin);
         show_sidebar(context, palette, app.page, app.settings_window.open, *app.services.links);
+        // The toolkit's separator line along the panel's right edge.
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        list.PushClipRect({0, 0}, {sidebar_width, display.y});
+        list.AddLine({sidebar_width - 0.5f, 0}, {sidebar_width - 0.5f, display.y},
+                     ImGui::GetColorU32(ImGuiCol_Separator));
+        list.PopClipRect();
     }
-    // The toolkit's separator line at the side panel's edge.
-    ImGui::GetBackgroundDrawList()->AddLine({sidebar_width - 0.5f, 0},
-                                            {sidebar_width - 0.5f, display.y},
-                                            ImGui::GetColorU32(ImGuiCol_Separator));
     {
         Panel central("Page", {sidebar_width, 0}, {display.x - sidebar_width, display.y},
                       palette.background, central_margin, ImGuiWindowFlags_NoScrollbar);

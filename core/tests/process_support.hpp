@@ -10,11 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/platform/environment.hpp"
 #include "core/tests/scratch_folder.hpp"
 
-#ifdef _WIN32
-#include "core/platform/windows/internal.hpp"
-#else
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
@@ -37,11 +36,7 @@ inline std::string recorder_program() {
 
 // Sets SORVEL_RECORD in this process's environment, which started programs inherit.
 inline void set_record_target(const std::string& path) {
-#ifdef _WIN32
-    ::SetEnvironmentVariableW(L"SORVEL_RECORD", platform::windows::wide(path).c_str());
-#else
-    ::setenv("SORVEL_RECORD", path.c_str(), 1);
-#endif
+    (void)platform::set_environment_variable("SORVEL_RECORD", path);
 }
 
 // The texts the recorder wrote to `path` (its working folder, then its arguments), waiting up

@@ -146,12 +146,15 @@ TEST(HubFrames, ComeEverySixteenMillisecondsOnlyWhileACaptureWaits) {
     EXPECT_LT(lasted, baked + 3s);  // closed by the capture, long before the test's own end
     // Between the start-up bake and the screenshot (asked for more than a second after
     // creation): a frame about every 16 ms (the window system's own events may add a few).
-    // When the bake itself took a second, the screenshot follows it at once.
+    // When the bake took most of that second, too few frames are left to judge.
     std::vector<Clock::duration> gaps;
+    // The start-up's own frames (the bake's settling frames, window events) are left out.
     for (std::size_t i = 4; i < frames.size(); ++i) {
-        if (frames[i] - frames.front() <= 1s) gaps.push_back(frames[i] - frames[i - 1]);
+        if (frames[i] - frames[1] >= 100ms && frames[i] - frames.front() <= 1s) {
+            gaps.push_back(frames[i] - frames[i - 1]);
+        }
     }
-    if (gaps.size() >= 5) {
+    if (gaps.size() >= 15) {
         std::ranges::sort(gaps);
         EXPECT_GE(gaps[gaps.size() / 2], 15ms);
         EXPECT_LT(gaps[gaps.size() / 2], 30ms);

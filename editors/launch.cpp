@@ -1,0 +1,34 @@
+// Starting the editor on a project.
+#include "editors/launch.hpp"
+
+#include <algorithm>
+
+#include "core/platform/files.hpp"
+#include "core/platform/process.hpp"
+#include "core/storage/project_folder.hpp"
+
+namespace sorvel::editors {
+
+std::expected<void, std::string> launch_editor(const studio::Library& library,
+                                               const studio::ProjectEntry& entry) {
+    if (!entry.editor_version) return std::unexpected(std::string(no_pin_message));
+    const auto installation =
+        std::ranges::find_if(library.installations, [&](const studio::Installation& candidate) {
+            return candidate.version == *entry.editor_version;
+        });
+    if (installation == library.installations.end()) {
+        return std::unexpected(std::string(not_installed_message));
+    }
+    const auto manifest =
+        platform::metadata(platform::join_path(entry.root, storage::manifest_file));
+    if (!manifest || manifest->kind != platform::FileKind::file) {
+        return std::unexpected(std::string(project_gone_message));
+    }
+    const std::string arguments[] = {entry.root};
+    const auto started = platform::start_detached(
+        platform::join_path(installation->root, editor_program), arguments);
+    if (!started) return std::unexpected(started.error().text);
+    return {};
+}
+
+}  // namespace sorvel::editors

@@ -1,0 +1,39 @@
+// Reading and writing a project's editor pin.
+#include "editors/pins.hpp"
+
+#include "core/platform/files.hpp"
+#include "core/storage/file_io.hpp"
+#include "editors/version_rule.hpp"
+#include "studio/library.hpp"
+
+namespace sorvel::editors {
+
+std::expected<std::optional<std::string>, std::string> read_project_pin(std::string_view folder) {
+    const std::string path = platform::join_path(folder, pin_file);
+    if (!platform::metadata(path)) return std::nullopt;
+    auto bytes = storage::read_file_limited(path, storage::project_editor_limit);
+    if (!bytes) return std::unexpected(std::move(bytes.error()));
+    auto pin = studio::parse_editor_version_json(*bytes);
+    if (!pin) return std::unexpected(std::move(pin.error()));
+    if (pin->schema != editor_version_schema || pin->project_format != editor_project_format ||
+        !check_editor_version(pin->version)) {
+        return std::unexpected(std::string(invalid_pin_message));
+    }
+    return std::move(pin->version);
+}
+
+std::expected<void, std::string> write_project_pin(std::string_view folder,
+                                                   std::string_view version) {
+    if (!check_editor_version(version))
+        return std::unexpected(std::string(invalid_version_message));
+    const studio::EditorVersion pin{
+        .schema = editor_version_schema,
+        .version = std::string(version),
+        .project_format = editor_project_format,
+        .channel = std::string(channel_of_version(version)),
+    };
+    return storage::write_file_atomically(platform::join_path(folder, pin_file),
+                                          studio::write_editor_version_pretty(pin), true);
+}
+
+}  // namespace sorvel::editors
