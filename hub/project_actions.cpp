@@ -37,7 +37,7 @@ bool can_open_project(const studio::Library& library, const studio::ProjectEntry
 }
 
 void add_project(HubApp& app) {
-    if (app.review_mode || !app.services.dialogs) return;
+    if (app.review_mode) return;
     // The dialogs interface carries no title; the filter names the project file's kind.
     const auto chosen =
         app.services.dialogs->open_file(studio::FileFilter{"Sorvel project", {"json"}});

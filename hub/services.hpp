@@ -13,6 +13,7 @@
 #include "hub/delivery.hpp"
 #include "studio/file_dialogs.hpp"
 #include "studio/library.hpp"
+#include "studio/native_file_dialogs.hpp"
 #include "studio/preferences.hpp"
 #include "studio/ui/link_opener.hpp"
 
@@ -34,13 +35,14 @@ struct HubServices {
     std::function<Outcome(const studio::Library&)> save_library;
     // Shows a folder in the file manager; whether it starts is not reported.
     std::function<void(std::string_view folder)> show_folder;
-    // The native file dialogs; none: every dialog counts as cancelled.
-    std::shared_ptr<studio::FileDialogs> dialogs;
     std::function<std::expected<delivery::DeliveryTask, std::string>(
         const studio::Preferences&, std::optional<std::string> version)>
         start_delivery_job;
     // Where the live reload of the preferences takes "now" from.
     platform::MonotonicClock clock = platform::monotonic_now;
+    // The native file dialogs: the settings window's theme files, the projects page's
+    // "Add project" and the create-project dialog's "Browse…".
+    std::shared_ptr<studio::FileDialogs> dialogs = std::make_shared<studio::NativeFileDialogs>();
     // Opens the hub's links in the user's web browser.
     std::shared_ptr<studio_ui::LinkOpener> links = std::make_shared<studio_ui::BrowserLinkOpener>();
 };

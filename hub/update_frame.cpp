@@ -121,8 +121,8 @@ void update_hub_frame(HubApp& app, ui::Context& context) {
     }
     if (create_clicked && !app.review_mode) confirm_create_project(app);
 
-    studio_ui::show_settings_window(app.settings_window, context, app.preferences,
-                                    !app.review_mode);
+    studio_ui::show_settings_window(app.settings_window, context, app.preferences, !app.review_mode,
+                                    {app.services.clock, *app.services.dialogs});
     drive_capture(app, context);
 }
 

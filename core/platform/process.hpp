@@ -61,6 +61,19 @@ private:
     std::optional<std::uint32_t> exit_code_;
 };
 
+// What a program run to its end wrote on its standard output, and its exit code.
+struct ProgramOutput {
+    std::uint32_t exit_code = 0;  // as WatchedProcess::wait gives it
+    std::string output;
+};
+
+// Starts `program` with `arguments` (like WatchedProcess: standard input and error on the null
+// device, on Windows no console window), reads its standard output through a pipe to the end and
+// waits for it. Blocks until the program ends. A program that cannot be executed fails with the
+// system's text.
+OsResult<ProgramOutput> run_for_output(std::string_view program,
+                                       std::span<const std::string> arguments);
+
 // The Windows command line of `program` and `arguments`, quoted so that the C runtime's parser
 // (and CommandLineToArgvW) splits it back into exactly these texts: the program's name is put
 // between quotes; an argument that is empty or holds a space, a tab, a line break or a quote is

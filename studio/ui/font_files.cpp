@@ -11,6 +11,8 @@ extern const char sorvel_japanese_font[];
 extern const char sorvel_japanese_font_end[];
 extern const char sorvel_arabic_font[];
 extern const char sorvel_arabic_font_end[];
+extern const char sorvel_replacement_font[];
+extern const char sorvel_replacement_font_end[];
 }
 
 namespace sorvel::studio_ui {
@@ -36,6 +38,10 @@ std::string_view japanese_font_file() {
 
 std::string_view arabic_font_file() {
     return linked_bytes(sorvel_arabic_font, sorvel_arabic_font_end);
+}
+
+std::string_view replacement_font_file() {
+    return linked_bytes(sorvel_replacement_font, sorvel_replacement_font_end);
 }
 
 }  // namespace sorvel::studio_ui

@@ -78,6 +78,9 @@ ui::FontDefinitions make_ui_font_definitions() {
         embedded_face(inter_font_file(), {std::begin(latin_ranges), std::end(latin_ranges)}, {}));
     auto& proportional = family(definitions, ui::proportional_family);
     proportional.insert(proportional.begin(), std::string(inter_face));
+    register_face(definitions, replacement_face,
+                  embedded_face(replacement_font_file(), {0xFFFD, 0xFFFD}, {}));
+    for (auto& [name, faces] : definitions.families) faces.emplace_back(replacement_face);
     return definitions;
 }
 

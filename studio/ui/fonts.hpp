@@ -14,6 +14,9 @@ inline constexpr std::string_view inter_face = "Inter";
 inline constexpr std::string_view japanese_face = "sorvel-japanese";
 inline constexpr std::string_view arabic_face = "sorvel-arabic";
 inline constexpr std::string_view game_family = "sorvel-game";
+// The face that draws U+FFFD (the replacement character shown for text that is not valid
+// Unicode), last in every family.
+inline constexpr std::string_view replacement_face = "sorvel-replacement";
 
 // Every size of proportional text the studio draws, in points, and the monospace size.
 inline constexpr float proportional_text_points[] = {9,  11, 11.5f, 12, 13, 14,
@@ -32,7 +35,8 @@ void register_embedded_fonts(ui::FontDefinitions& definitions);
 void add_fallback_fonts(ui::FontDefinitions& definitions);
 
 // The toolkit's default definitions with the fallbacks added, then Inter registered and put at
-// the front of the proportional family. The same every time.
+// the front of the proportional family, then the replacement character's face appended to every
+// family. The same every time.
 ui::FontDefinitions make_ui_font_definitions();
 
 // Hands the definitions to the context (in effect from the next frame on) and asks for every

@@ -73,6 +73,27 @@ Response show_button(ui::Context& context, std::string_view label) {
     return response;
 }
 
+Response show_selectable(ui::Context& context, std::string_view label, bool selected) {
+    const StudioStyle& look = active_look(context);
+    const Spacing& spacing = look.spacing;
+    const float points = look.text_sizes.button;
+    const ImVec2 text = text_size(context, label, points);
+    const ImVec2 size{text.x + 2 * spacing.button_padding.x,
+                      ImMax(spacing.min_interactive_height, text.y + 2 * spacing.button_padding.y)};
+    ImGui::PushID(label.data(), label.data() + label.size());
+    const bool clicked = ImGui::Selectable("##selectable", selected, 0, size);
+    ImGui::PopID();
+    const Response response = item_response(clicked);
+    if (ImFont* font = proportional_font(context, points)) {
+        const ImVec2 at{response.rect.min.x + spacing.button_padding.x,
+                        response.rect.centre().y - text.y * 0.5f};
+        ImGui::GetWindowDrawList()->AddText(font, points, at,
+                                            to_imcolour(load_active_palette(context).text),
+                                            label.data(), label.data() + label.size());
+    }
+    return response;
+}
+
 bool begin_combo(ui::Context& context, std::string_view label, std::string_view preview) {
     const StudioVisuals& visuals = active_look(context).visuals;
     const std::string label_text(label);

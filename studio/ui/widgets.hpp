@@ -28,6 +28,10 @@ Response item_response(bool clicked);
 // hovered or held the hovered outline.
 Response show_button(ui::Context& context, std::string_view label);
 
+// The toolkit's selectable label, sized to its text (13 points) with the button padding and at
+// least the minimum interactive height; a selected label shows the selection look.
+Response show_selectable(ui::Context& context, std::string_view label, bool selected);
+
 // The toolkit's combo box showing `preview`; true while its list is open (add the entries, then
 // call end_combo). While open, the box takes the look's open fill and outline, which the toolkit
 // lacks.

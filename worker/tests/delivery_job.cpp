@@ -23,16 +23,12 @@ extern char** environ;
 
 namespace sorvel::worker::testing {
 
-namespace {
-
-platform::TempFolder temp_folder(const char* prefix) {
+platform::TempFolder make_temp_folder(const char* prefix) {
     auto folder =
         platform::TempFolder::create_in(std::filesystem::temp_directory_path().string(), prefix);
     if (!folder) throw std::runtime_error(folder.error());
     return std::move(*folder);
 }
-
-}  // namespace
 
 std::string sha256_hex(const std::string& bytes) {
     const auto digest = platform::sha256(bytes);
@@ -92,9 +88,9 @@ std::vector<std::string> folder_names(const std::string& path) {
 }
 
 DeliveryJob::DeliveryJob()
-    : job_(temp_folder("sorvel-delivery-")),
-      sandbox_(temp_folder("worker-sandbox-")),
-      fixtures_(temp_folder("worker-fixtures-")) {
+    : job_(make_temp_folder("sorvel-delivery-")),
+      sandbox_(make_temp_folder("worker-sandbox-")),
+      fixtures_(make_temp_folder("worker-fixtures-")) {
     write_file(path("Wrenmoor-LTD.cer"), test_pki().publisher_der);
 }
 
@@ -157,7 +153,7 @@ const char* worker_program() {
 }
 
 void trust_test_authority() {
-    static const platform::TempFolder folder = temp_folder("worker-trust-");
+    static const platform::TempFolder folder = make_temp_folder("worker-trust-");
     const std::string store = folder.path() + "/authority.pem";
     write_file(store, test_pki().authority_pem);
     ::setenv("SSL_CERT_FILE", store.c_str(), 1);

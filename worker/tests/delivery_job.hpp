@@ -68,6 +68,9 @@ private:
     platform::TempFolder fixtures_;
 };
 
+// A new folder in the system's temporary folder, removed when dropped.
+platform::TempFolder make_temp_folder(const char* prefix);
+
 // The path of the delivery program under test.
 const char* worker_program();
 

@@ -168,7 +168,7 @@ TEST_F(WorkerFixtureRun, SetUpFailuresWriteNoErrorFile) {
     EXPECT_EQ(job.error(), std::nullopt);
 }
 
-TEST_F(WorkerFixtureRun, ReleaseSelectionAndDescription) {
+TEST_F(WorkerFixtureRun, ReleaseSelection) {
     const std::string package = zip_archive(package_entries("1.2.3"));
     expect_failure(install(package, {}, "1.2"), delivery::script_message::invalid_version);
     expect_failure(install(package, {}, "1.2.3 "), delivery::script_message::invalid_version);
@@ -176,6 +176,11 @@ TEST_F(WorkerFixtureRun, ReleaseSelectionAndDescription) {
                    delivery::script_message::version_not_unique);
     expect_failure(install(package, {release_of(package), release_of(package, "1.2.3")}),
                    delivery::script_message::version_not_unique);
+    expect_nothing_installed();
+}
+
+TEST_F(WorkerFixtureRun, PackageDescription) {
+    const std::string package = zip_archive(package_entries("1.2.3"));
     const auto described = [&](auto change) {
         TestRelease release = release_of(package);
         change(release);
@@ -220,34 +225,32 @@ TEST_F(WorkerFixtureRun, TooManyEntries) {
     EXPECT_EQ(folder_names(staging_folder()), std::vector<std::string>{});
 }
 
-TEST_F(WorkerFixtureRun, EachUnsafeEntryFailsAndLeavesOnlyTheStagingFolder) {
-    const struct {
-        const char* name;
-        std::uint32_t attributes;
-    } unsafe[] = {
-        {"bin/../../escape.txt", 0100644u << 16},
-        {"bin/./x.txt", 0100644u << 16},
-        {"C:/x.txt", 0100644u << 16},
-        {"x.txt:stream", 0100644u << 16},
-        {"/etc/x.txt", 0100644u << 16},
-        {"\\x.txt", 0100644u << 16},
-        {"folder./x.txt", 0100644u << 16},
-        {"x.txt ", 0100644u << 16},
-        {"Sorvel editor.EXE", 0100644u << 16},  // repeats the first entry in another case
-        {"link", 0120777u << 16},
-    };
-    for (const auto& entry : unsafe) {
-        SCOPED_TRACE(entry.name);
-        DeliveryJob fresh;
-        std::swap(job, fresh);
-        std::vector<ZipEntry> entries = package_entries("1.2.3");
-        entries.insert(entries.begin() + 1,
-                       ZipEntry(entry.name, "../../etc").with_attributes(entry.attributes));
-        expect_failure(install_entries(entries), delivery::script_message::unsafe_entry);
-        // Only the entry before the unsafe one was unpacked.
-        EXPECT_EQ(folder_names(staging_folder()), std::vector<std::string>{"Sorvel Editor.exe"});
-    }
+struct UnsafeEntry {
+    const char* name;
+    std::uint32_t attributes = 0100644u << 16;
+};
+
+class WorkerUnsafeEntry : public WorkerFixtureRun,
+                          public ::testing::WithParamInterface<UnsafeEntry> {};
+
+TEST_P(WorkerUnsafeEntry, FailsAndLeavesOnlyTheStagingFolder) {
+    std::vector<ZipEntry> entries = package_entries("1.2.3");
+    entries.insert(entries.begin() + 1,
+                   ZipEntry(GetParam().name, "../../etc").with_attributes(GetParam().attributes));
+    expect_failure(install_entries(entries), delivery::script_message::unsafe_entry);
+    // Only the entry before the unsafe one was unpacked.
+    EXPECT_EQ(folder_names(staging_folder()), std::vector<std::string>{"Sorvel Editor.exe"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, WorkerUnsafeEntry,
+                         ::testing::Values(UnsafeEntry{"bin/../../escape.txt"},
+                                           UnsafeEntry{"bin/./x.txt"}, UnsafeEntry{"C:/x.txt"},
+                                           UnsafeEntry{"x.txt:stream"}, UnsafeEntry{"/etc/x.txt"},
+                                           UnsafeEntry{"\\x.txt"}, UnsafeEntry{"folder./x.txt"},
+                                           UnsafeEntry{"x.txt "},
+                                           // repeats the first entry in another case
+                                           UnsafeEntry{"Sorvel editor.EXE"},
+                                           UnsafeEntry{"link", 0120777u << 16}));
 
 TEST_F(WorkerFixtureRun, DeclaredSizesAboveFourGibibytes) {
     std::vector<ZipEntry> entries = package_entries("1.2.3");
@@ -310,25 +313,24 @@ TEST_F(WorkerFixtureRun, RequiredFilesMustBeFiles) {
                    std::string(delivery::script_message::package_missing) + "sorvel-player.exe");
 }
 
-TEST_F(WorkerFixtureRun, VersionRecordsThatDoNotMatch) {
-    const std::string records[] = {
-        R"({"schema":1,"version":"1.2.4","project_format":1})",
-        R"({"schema":"1","version":"1.2.3","project_format":1})",
-        R"({"schema":1,"version":"1.2.3","project_format":1.0})",
-        R"({"schema":1,"version":"1.2.3"})",
-        R"({"schema":2,"version":"1.2.3","project_format":1})",
-    };
-    for (const auto& record : records) {
-        SCOPED_TRACE(record);
-        DeliveryJob fresh;
-        std::swap(job, fresh);
-        std::vector<ZipEntry> entries = package_entries("1.2.3");
-        entries[3].data = record;
-        expect_failure(install_entries(entries), delivery::script_message::metadata_mismatch);
-    }
-    // Names and the version compare without regard to case.
-    DeliveryJob fresh;
-    std::swap(job, fresh);
+class WorkerVersionRecord : public WorkerFixtureRun,
+                            public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WorkerVersionRecord, ThatDoesNotMatchFails) {
+    std::vector<ZipEntry> entries = package_entries("1.2.3");
+    entries[3].data = GetParam();
+    expect_failure(install_entries(entries), delivery::script_message::metadata_mismatch);
+    staging_folder();
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, WorkerVersionRecord,
+                         ::testing::Values(R"({"schema":1,"version":"1.2.4","project_format":1})",
+                                           R"({"schema":"1","version":"1.2.3","project_format":1})",
+                                           R"({"schema":1,"version":"1.2.3","project_format":1.0})",
+                                           R"({"schema":1,"version":"1.2.3"})",
+                                           R"({"schema":2,"version":"1.2.3","project_format":1})"));
+
+TEST_F(WorkerFixtureRun, VersionRecordNamesAndVersionIgnoreCase) {
     std::vector<ZipEntry> entries = package_entries("1.2.3-rc");
     entries[3].data = R"({"SCHEMA":1,"Version":"1.2.3-RC","Project_Format":1})";
     TestRelease release = release_of(zip_archive(entries), "1.2.3-rc");

@@ -16,8 +16,10 @@ void check(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(std::string("test PKI: ") + what);
 }
 
+// The verification does not depend on the key's size; a small key keeps key generation out of
+// the tests' time.
 Key rsa_key() {
-    Key key(EVP_RSA_gen(2048));
+    Key key(EVP_RSA_gen(1024));
     check(key != nullptr, "RSA key");
     return key;
 }

@@ -37,11 +37,12 @@ private:
     posix_spawnattr_t attributes_{};
 };
 
-// Starts the program; with `quiet` its standard streams are the null device. The child gets no
-// descriptor above 2, an empty signal mask and the default action for SIGPIPE, whatever this
+// Starts the program; with `quiet` its standard streams are the null device, except its standard
+// output when `output` names a descriptor (which becomes the child's descriptor 1). The child gets
+// no descriptor above 2, an empty signal mask and the default action for SIGPIPE, whatever this
 // process uses.
-OsResult<pid_t> spawn(std::string_view program, std::span<const std::string> arguments,
-                      bool quiet) {
+OsResult<pid_t> spawn(std::string_view program, std::span<const std::string> arguments, bool quiet,
+                      int output = -1) {
     std::vector<std::string> texts;
     texts.reserve(arguments.size() + 1);
     texts.emplace_back(program);
@@ -59,9 +60,12 @@ OsResult<pid_t> spawn(std::string_view program, std::span<const std::string> arg
         failed = ::posix_spawn_file_actions_addopen(setup.actions(), 0, "/dev/null", O_RDONLY, 0);
         if (failed == 0) {
             failed =
-                ::posix_spawn_file_actions_addopen(setup.actions(), 1, "/dev/null", O_WRONLY, 0);
+                ::posix_spawn_file_actions_addopen(setup.actions(), 2, "/dev/null", O_WRONLY, 0);
         }
-        if (failed == 0) failed = ::posix_spawn_file_actions_adddup2(setup.actions(), 1, 2);
+        if (failed == 0) {
+            failed = output >= 0 ? ::posix_spawn_file_actions_adddup2(setup.actions(), output, 1)
+                                 : ::posix_spawn_file_actions_adddup2(setup.actions(), 2, 1);
+        }
     }
     if (failed == 0) failed = ::posix_spawn_file_actions_addclosefrom_np(setup.actions(), 3);
     sigset_t signals;
@@ -147,6 +151,39 @@ void WatchedProcess::terminate() noexcept {
     int status = 0;
     if (wait_for(pid, status, 0) == pid) exit_code_ = exit_code_of(status);
     release();
+}
+
+OsResult<ProgramOutput> run_for_output(std::string_view program,
+                                       std::span<const std::string> arguments) {
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0) return posix::fail();
+    const auto pid = spawn(program, arguments, true, ends[1]);
+    ::close(ends[1]);  // only the child writes now, so the pipe ends when the child does
+    if (!pid) {
+        ::close(ends[0]);
+        return std::unexpected(pid.error());
+    }
+
+    ProgramOutput result;
+    int read_error = 0;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(ends[0], buffer, sizeof buffer);
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            read_error = errno;
+            ::kill(*pid, SIGKILL);
+            break;
+        }
+        result.output.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(ends[0]);
+    int status = 0;
+    if (wait_for(*pid, status, 0) < 0) return posix::fail();
+    if (read_error != 0) return std::unexpected(os_error(static_cast<std::uint32_t>(read_error)));
+    result.exit_code = exit_code_of(status);
+    return result;
 }
 
 void WatchedProcess::release() noexcept {

@@ -8,8 +8,10 @@ namespace sorvel::platform {
 OsResult<FileTime> modification_time(std::string_view path) {
     const windows::Handle entry = windows::open_entry(path);
     if (!entry.valid()) return windows::fail();
-    FILETIME written{};
-    if (!::GetFileTime(entry.get(), nullptr, nullptr, &written)) return windows::fail();
+    // The same query as metadata(), which a handle opened without content access may make.
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(entry.get(), &info)) return windows::fail();
+    const FILETIME written = info.ftLastWriteTime;
     return static_cast<FileTime>((static_cast<std::uint64_t>(written.dwHighDateTime) << 32) |
                                  written.dwLowDateTime);
 }

@@ -115,6 +115,65 @@ OsResult<WatchedProcess> WatchedProcess::start(std::string_view program,
     return WatchedProcess(reinterpret_cast<std::intptr_t>(created.hProcess));
 }
 
+OsResult<ProgramOutput> run_for_output(std::string_view program,
+                                       std::span<const std::string> arguments) {
+    auto names = call_names(program, arguments);
+    if (!names) return std::unexpected(names.error());
+    const Handle input = open_null(GENERIC_READ);
+    if (!input.valid()) return fail();
+    const Handle error = open_null(GENERIC_WRITE);
+    if (!error.valid()) return fail();
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    if (!::CreatePipe(&read_end, &write_end, &inheritable, 0)) return fail();
+    const Handle reading(read_end);
+    ::SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+    PROCESS_INFORMATION created{};
+    {
+        const Handle writing(write_end);  // closed after the start: only the child writes then
+        InheritList inherit({input.get(), writing.get(), error.get()});
+        const auto attributes = inherit.build();
+        if (!attributes) return std::unexpected(attributes.error());
+        STARTUPINFOEXW startup{};
+        startup.StartupInfo.cb = sizeof startup;
+        startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+        startup.StartupInfo.hStdInput = input.get();
+        startup.StartupInfo.hStdOutput = writing.get();
+        startup.StartupInfo.hStdError = error.get();
+        startup.lpAttributeList = *attributes;
+        if (!::CreateProcessW(names->application.c_str(), names->command_line.data(), nullptr,
+                              nullptr, TRUE, CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
+                              nullptr, nullptr, &startup.StartupInfo, &created)) {
+            return fail();
+        }
+    }
+    ::CloseHandle(created.hThread);
+    const Handle process(created.hProcess);
+
+    ProgramOutput result;
+    char buffer[4096];
+    DWORD read_error = ERROR_SUCCESS;
+    for (;;) {
+        DWORD count = 0;
+        if (!::ReadFile(reading.get(), buffer, sizeof buffer, &count, nullptr)) {
+            if (const DWORD code = ::GetLastError(); code != ERROR_BROKEN_PIPE) {
+                read_error = code;
+                ::TerminateProcess(process.get(), 1);
+            }
+            break;
+        }
+        if (count == 0) break;
+        result.output.append(buffer, count);
+    }
+    DWORD code = 0;
+    if (::WaitForSingleObject(process.get(), INFINITE) == WAIT_FAILED) return fail();
+    if (read_error != ERROR_SUCCESS) return std::unexpected(os_error(read_error));
+    if (!::GetExitCodeProcess(process.get(), &code)) return fail();
+    result.exit_code = code;
+    return result;
+}
+
 OsResult<std::optional<std::uint32_t>> WatchedProcess::try_exit_code() {
     if (exit_code_) return exit_code_;
     if (native_ == invalid) return std::unexpected(os_error(ERROR_INVALID_HANDLE));

@@ -2,8 +2,10 @@
 // the file named by SORVEL_RECORD (each text followed by a NUL byte, UTF-8), then acts on its
 // first argument: "--exit N" exits with N, "--sleep" sleeps 30 seconds, "--abort" aborts,
 // "--streams" exits with 0 when its three standard streams are open on the null device, and
-// "--descriptors" exits with the number of open descriptors above 2 (0 on Windows).
+// "--descriptors" exits with the number of open descriptors above 2 (0 on Windows), and
+// "--print TEXT N" writes TEXT to its standard output (a large TEXT as "big") and exits with N.
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,8 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -79,6 +83,16 @@ int act(const std::vector<std::string>& arguments) {
     if (mode == "--abort") std::abort();
     if (mode == "--streams") return streams_on_null_device() ? 0 : 1;
     if (mode == "--descriptors") return open_descriptors_above_2();
+    if (mode == "--print" && arguments.size() > 2) {
+        const std::string text =
+            arguments[1] == "big" ? std::string(100000, 'x') + "\n" : arguments[1];
+#ifdef _WIN32
+        _setmode(_fileno(stdout), _O_BINARY);
+#endif
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return std::atoi(arguments[2].c_str());
+    }
     return 0;
 }
 

@@ -21,17 +21,17 @@ const std::string builtin(ui::builtin_face);
 TEST(FontDefinitions, FamiliesInLookupOrder) {
     const ui::FontDefinitions definitions = make_ui_font_definitions();
     EXPECT_EQ(definitions.families.at(std::string(ui::proportional_family)),
-              (Names{"Inter", builtin, "sorvel-japanese", "sorvel-arabic"}));
+              (Names{"Inter", builtin, "sorvel-japanese", "sorvel-arabic", "sorvel-replacement"}));
     EXPECT_EQ(definitions.families.at(std::string(ui::monospace_family)),
-              (Names{builtin, "sorvel-japanese", "sorvel-arabic"}));
+              (Names{builtin, "sorvel-japanese", "sorvel-arabic", "sorvel-replacement"}));
     EXPECT_EQ(definitions.families.at("sorvel-game"),
-              (Names{builtin, "sorvel-japanese", "sorvel-arabic"}));
+              (Names{builtin, "sorvel-japanese", "sorvel-arabic", "sorvel-replacement"}));
     EXPECT_EQ(definitions.families.size(), 3u);
 }
 
 TEST(FontDefinitions, FacesReferenceTheLinkedBytes) {
     const ui::FontDefinitions definitions = make_ui_font_definitions();
-    EXPECT_EQ(definitions.faces.size(), 4u);
+    EXPECT_EQ(definitions.faces.size(), 5u);
     const ui::FontFace& inter = definitions.faces.at("Inter");
     EXPECT_EQ(inter.data.data(), inter_font_file().data());
     EXPECT_EQ(inter.data.size(), inter_font_file().size());
@@ -112,6 +112,7 @@ TEST_F(BakedFonts, JapaneseAndArabicOnlyAtTheSizesOfUserText) {
         EXPECT_EQ(has_glyph(f, 0x3042), user_text) << points;
         EXPECT_EQ(has_glyph(f, 0x0627), user_text) << points;
         EXPECT_TRUE(has_glyph(f, 0x2026)) << points;
+        EXPECT_TRUE(has_glyph(f, 0xFFFD)) << points;  // the replacement character
     }
 }
 

@@ -1,0 +1,76 @@
+// The native file dialogs without showing one: zenity's arguments and the reading of its answer,
+// and the program run whose output comes through a pipe.
+#include <gtest/gtest.h>
+
+#include "core/platform/file_dialogs.hpp"
+#include "core/platform/process.hpp"
+#include "core/tests/process_support.hpp"
+
+namespace sorvel::test {
+namespace {
+
+using platform::DialogFilter;
+
+TEST(ZenityDialogs, ArgumentsOfEachDialog) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(platform::zenity_open_arguments(DialogFilter{"Theme", {"json"}}),
+              (V{"--file-selection", "--file-filter=Theme | *.json"}));
+    EXPECT_EQ(platform::zenity_open_arguments(DialogFilter{"FFmpeg", {"exe"}}),
+              (V{"--file-selection", "--file-filter=FFmpeg | *.exe"}));
+    EXPECT_EQ(platform::zenity_open_arguments(std::nullopt), (V{"--file-selection"}));
+    EXPECT_EQ(platform::zenity_save_arguments("Studio.sorveltheme.json"),
+              (V{"--file-selection", "--save", "--confirm-overwrite",
+                 "--filename=Studio.sorveltheme.json"}));
+    EXPECT_EQ(platform::zenity_folder_arguments(), (V{"--file-selection", "--directory"}));
+}
+
+TEST(ZenityDialogs, AnswerLosesOneFinalLineFeed) {
+    struct Case {
+        std::uint32_t code;
+        std::string output;
+        std::optional<std::string> choice;
+    };
+    const Case cases[] = {
+        {0, "/home/ana/Theme.json\n", "/home/ana/Theme.json"},
+        {0, "/home/ana/name ends in a line feed\n\n", "/home/ana/name ends in a line feed\n"},
+        {0, "/home/ana/no line feed", "/home/ana/no line feed"},
+        {0, "/home/ana/\xff\xfe bytes\n", "/home/ana/\xff\xfe bytes"},
+        {1, "", std::nullopt},      // cancelled
+        {1, "/x\n", std::nullopt},  // cancelled, whatever it wrote
+        {5, "/x\n", std::nullopt},  // timed out
+        {0, "\n", std::nullopt},    // no path
+        {0, "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::zenity_choice(c.code, c.output), c.choice) << c.output;
+    }
+}
+
+TEST(RunForOutput, ReadsTheWholeOutputAndTheExitCode) {
+    const std::vector<std::string> small{"--print", "chosen path\n", "0"};
+    auto ran = platform::run_for_output(recorder_program(), small);
+    ASSERT_TRUE(ran) << ran.error().text;
+    EXPECT_EQ(ran->output, "chosen path\n");
+    EXPECT_EQ(ran->exit_code, 0u);
+
+    // More than a pipe holds at once, and a code other than 0.
+    const std::vector<std::string> big{"--print", "big", "1"};
+    ran = platform::run_for_output(recorder_program(), big);
+    ASSERT_TRUE(ran) << ran.error().text;
+    EXPECT_EQ(ran->output.size(), 100001u);
+    EXPECT_EQ(ran->exit_code, 1u);
+}
+
+TEST(RunForOutput, MissingProgramFails) {
+    const auto ran = platform::run_for_output(
+#ifdef _WIN32
+        "C:\\no such folder\\program.exe",
+#else
+        "/no such folder/program",
+#endif
+        {});
+    EXPECT_FALSE(ran);
+}
+
+}  // namespace
+}  // namespace sorvel::test

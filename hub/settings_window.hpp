@@ -1,4 +1,0 @@
-// The studio settings window as the hub uses it.
-#pragma once
-
-#include "hub/stand_in/settings_window.hpp"

@@ -1,0 +1,186 @@
+// The delivery program run by the hub's own delivery jobs: a catalogue, an install that the
+// library then registers, a cancelled download and a server that nobody trusts.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <variant>
+
+#include "core/platform/files.hpp"
+#include "core/platform/temp.hpp"
+#include "core/storage/file_io.hpp"
+#include "editors/delivery/job.hpp"
+#include "editors/delivery/service.hpp"
+#include "studio/library.hpp"
+#include "studio/preferences.hpp"
+#include "worker/tests/delivery_job.hpp"
+#include "worker/tests/https_server.hpp"
+#include "worker/tests/test_pki.hpp"
+#include "worker/tests/zip_writer.hpp"
+
+namespace sorvel::worker::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Whether any process runs with `text` in its command line.
+bool process_mentions(const std::string& text) {
+    DIR* proc = ::opendir("/proc");
+    bool found = false;
+    while (const dirent* entry = proc ? ::readdir(proc) : nullptr) {
+        const std::string pid = entry->d_name;
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream file("/proc/" + pid + "/cmdline", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(file)), {});
+        if (line.find(text) != std::string::npos) found = true;
+    }
+    if (proc) ::closedir(proc);
+    return found;
+}
+
+class WorkerThroughHub : public ::testing::Test {
+protected:
+    WorkerThroughHub() {
+        trust_test_authority();
+        ::setenv("SORVEL_STUDIO_HOME", (sandbox.path() + "/home").c_str(), 1);
+        preferences = studio::make_default_preferences();
+        preferences.install_root = sandbox.path() + "/editors";
+    }
+
+    delivery::DeliveryService service() const {
+        return delivery::DeliveryService{.script = "# not run on this system\n",
+                                         .certificate = test_pki().publisher_der,
+                                         .program = std::string(worker_program())};
+    }
+
+    delivery::DeliveryTask start(const HttpsServer& on, std::optional<std::string> version) {
+        preferences.catalog_url = on.url("/catalog.json");
+        auto task = delivery::start_delivery_job_with(preferences, std::move(version), service());
+        if (!task) throw std::runtime_error(task.error());
+        return std::move(*task);
+    }
+
+    static delivery::DeliveryOutcome outcome_of(delivery::DeliveryTask& task) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (auto outcome = delivery::poll_delivery_outcome(task)) return std::move(*outcome);
+            std::this_thread::sleep_for(5ms);
+        }
+        throw std::runtime_error("no outcome");
+    }
+
+    // The job folder of a task, and whether it is gone (the worker removes it after sending).
+    static bool job_folder_removed(const delivery::DeliveryTask& task) {
+        const std::string folder = platform::parent_path(task.progress_path()).value_or("");
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!platform::exists(folder).value_or(true)) return true;
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    }
+
+    static Response body_of(std::string body) {
+        Response response;
+        response.body = std::move(body);
+        return response;
+    }
+
+    platform::TempFolder sandbox = make_temp_folder("worker-hub-");
+    studio::Preferences preferences;
+    HttpsServer server{test_pki().trusted_server};
+};
+
+TEST_F(WorkerThroughHub, CatalogueJob) {
+    const std::string payload =
+        catalog_json({release_of("x", "1.2.3", "https://127.0.0.1:1/x.zip")});
+    server.route("/catalog.json", body_of(envelope(payload, test_pki().publisher_key.get())));
+    auto task = start(server, std::nullopt);
+    auto outcome = outcome_of(task);
+    ASSERT_TRUE(std::holds_alternative<delivery::delivery_outcome::Catalog>(outcome))
+        << std::get<delivery::delivery_outcome::Failed>(outcome).text;
+    EXPECT_EQ(std::get<delivery::delivery_outcome::Catalog>(outcome).catalog,
+              studio::parse_catalog_json(payload).value());
+    EXPECT_TRUE(job_folder_removed(task));
+}
+
+TEST_F(WorkerThroughHub, InstallJobGivesACompleteInstallation) {
+    const std::string package = zip_archive(package_entries("1.2.3"));
+    server.route("/editor.zip", body_of(package));
+    server.route(
+        "/catalog.json",
+        body_of(envelope(catalog_json({release_of(package, "1.2.3", server.url("/editor.zip"))}),
+                         test_pki().publisher_key.get())));
+    auto task = start(server, "1.2.3");
+    auto outcome = outcome_of(task);
+    ASSERT_TRUE(std::holds_alternative<delivery::delivery_outcome::Installed>(outcome))
+        << std::get<delivery::delivery_outcome::Failed>(outcome).text;
+    const std::string folder = std::get<delivery::delivery_outcome::Installed>(outcome).path;
+    EXPECT_EQ(folder, preferences.install_root + "/1.2.3");
+    // What registration reads: the version record and the three programs.
+    const auto record =
+        storage::read_file_limited(folder + "/editor-version.json", storage::editor_version_limit);
+    ASSERT_TRUE(record);
+    const auto version = studio::parse_editor_version_json(*record);
+    ASSERT_TRUE(version) << version.error();
+    EXPECT_EQ(version->version, "1.2.3");
+    for (const char* program : {"Sorvel Editor.exe", "sorvel-player.exe", "sorvel-cli.exe"}) {
+        EXPECT_EQ(platform::metadata(folder + "/" + program).value().kind,
+                  platform::FileKind::file);
+    }
+    EXPECT_TRUE(job_folder_removed(task));
+}
+
+TEST_F(WorkerThroughHub, CancelOnAStalledDownload) {
+    const std::string package = zip_archive(package_entries("1.2.3"));
+    Response stalled = body_of(package);
+    stalled.stall_after = 100;
+    server.route("/editor.zip", stalled);
+    server.route(
+        "/catalog.json",
+        body_of(envelope(catalog_json({release_of(package, "1.2.3", server.url("/editor.zip"))}),
+                         test_pki().publisher_key.get())));
+    auto task = start(server, "1.2.3");
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (delivery::read_delivery_progress(task) != "Downloaded 0 MB" &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(delivery::read_delivery_progress(task), "Downloaded 0 MB");
+    const std::string folder = platform::parent_path(task.progress_path()).value_or("");
+    EXPECT_TRUE(process_mentions(folder));
+    delivery::cancel_delivery_job(task);
+    auto outcome = outcome_of(task);
+    ASSERT_TRUE(std::holds_alternative<delivery::delivery_outcome::Failed>(outcome));
+    EXPECT_EQ(std::get<delivery::delivery_outcome::Failed>(outcome).text,
+              delivery::cancellation_message);
+    EXPECT_TRUE(job_folder_removed(task));
+    EXPECT_FALSE(process_mentions(folder));
+    EXPECT_EQ(folder_names(preferences.install_root), std::vector<std::string>{});
+}
+
+TEST_F(WorkerThroughHub, AnUntrustedServerInstallsNothing) {
+    HttpsServer impostor(untrusted_server());
+    const std::string package = zip_archive(package_entries("1.2.3"));
+    impostor.route("/editor.zip", body_of(package));
+    impostor.route(
+        "/catalog.json",
+        body_of(envelope(catalog_json({release_of(package, "1.2.3", impostor.url("/editor.zip"))}),
+                         test_pki().publisher_key.get())));
+    auto task = start(impostor, "1.2.3");
+    auto outcome = outcome_of(task);
+    ASSERT_TRUE(std::holds_alternative<delivery::delivery_outcome::Failed>(outcome));
+    EXPECT_NE(std::get<delivery::delivery_outcome::Failed>(outcome).text.find("certificate"),
+              std::string::npos)
+        << std::get<delivery::delivery_outcome::Failed>(outcome).text;
+    EXPECT_EQ(folder_names(preferences.install_root), std::vector<std::string>{});
+    EXPECT_TRUE(job_folder_removed(task));
+}
+
+}  // namespace
+}  // namespace sorvel::worker::testing
