@@ -4,7 +4,9 @@
 
 #include <imgui.h>
 
+#include "core/text/lower_case.hpp"
 #include "hub/hub_app.hpp"
+#include "hub/project_actions.hpp"
 #include "studio/ui/fonts.hpp"
 #include "studio/ui/theme_application.hpp"
 
@@ -45,8 +47,8 @@ void frame(hub::HubApp& app, ui::Context& context) {
     context.end_frame();
 }
 
-void BM_HubFrame(benchmark::State& state) {
-    ui::Context context;
+// The window's size, the studio's fonts baked and the default look applied.
+void prepare_context(ui::Context& context) {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = {1180, 760};
     io.DeltaTime = 1.0f / 60.0f;
@@ -54,11 +56,46 @@ void BM_HubFrame(benchmark::State& state) {
     studio_ui::apply_preferences_to_interface(context, studio::make_default_preferences());
     context.fonts().note_pixels_per_point(1.0f, context.now());
     context.fonts().bake(*io.Fonts, io);
+}
+
+void BM_HubFrame(benchmark::State& state) {
+    ui::Context context;
+    prepare_context(context);
     hub::HubApp app = make_app(static_cast<hub::HubPage>(state.range(0)));
     for (int n = 0; n < 3; ++n) frame(app, context);  // layout settled
     for (auto _ : state) frame(app, context);
 }
 BENCHMARK(BM_HubFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("page")->Unit(benchmark::kMicrosecond);
+
+// The projects page with a search text that keeps 11 of the 100 cards ("Story number 7", 70 to
+// 79), which lowers the search and every entry's text anew in each frame.
+void BM_ProjectsPageSearch(benchmark::State& state) {
+    ui::Context context;
+    prepare_context(context);
+    hub::HubApp app = make_app(hub::HubPage::Projects);
+    app.project_search = "NUMBER 7";
+    for (int n = 0; n < 3; ++n) frame(app, context);
+    for (auto _ : state) frame(app, context);
+}
+BENCHMARK(BM_ProjectsPageSearch)->Unit(benchmark::kMicrosecond);
+
+// The search rule alone over 100 entries with Japanese and Greek titles.
+void BM_ProjectSearchRule(benchmark::State& state) {
+    std::vector<studio::ProjectEntry> projects;
+    for (int n = 0; n < 100; ++n) {
+        const std::string title =
+            (n % 2 ? "\u661f\u306e\u7269\u8a9e " : "\u039f\u0394\u03a5\u03a3 ") + std::to_string(n);
+        projects.push_back(
+            {"/home/author/Sorvel Projects/Story " + std::to_string(n), title, std::nullopt});
+    }
+    for (auto _ : state) {
+        const std::string search = text::to_lower_case("\u03bf\u03b4\u03c5\u03c3 4");
+        int matches = 0;
+        for (const auto& project : projects) matches += hub::project_matches(project, search);
+        benchmark::DoNotOptimize(matches);
+    }
+}
+BENCHMARK(BM_ProjectSearchRule)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

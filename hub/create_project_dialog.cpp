@@ -1,10 +1,64 @@
-// The body of the "Create your project" window.
+// The body of the "Create your project" window: name, parent folder, editor version, confirmation.
+#include <imgui.h>
+
+#include "core/platform/files.hpp"
+#include "core/text/unicode.hpp"
 #include "hub/pages.hpp"
+#include "hub/text_field.hpp"
+#include "studio/ui/kit.hpp"
+#include "studio/ui/text.hpp"
 
 namespace sorvel::hub {
 
-bool show_create_project_dialog(HubApp& /*app*/, ui::Context& /*context*/) {
-    return false;
+namespace {
+
+void show_folder_row(ui::Context& context, HubApp& app) {
+    using namespace studio_ui;
+    ImGui::AlignTextToFramePadding();
+    show_label(context, platform::display_path(app.new_project_folder));
+    ImGui::SameLine();
+    if (!show_button(context, "Browse\u2026").clicked || app.review_mode) return;
+    if (auto folder = app.services.dialogs->pick_folder()) app.new_project_folder = *folder;
+}
+
+void show_version_choices(HubApp& app) {
+    const auto& installations = app.library.installations;
+    for (std::size_t i = 0; i < installations.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        const bool selected = installations[i].version == app.new_project_version;
+        if (ImGui::Selectable(installations[i].version.c_str(), selected)) {
+            app.new_project_version = installations[i].version;
+        }
+        ImGui::PopID();
+    }
+}
+
+}  // namespace
+
+bool create_project_confirmable(const HubApp& app) {
+    return !app.new_project_version.empty() && !text::is_blank(app.new_project_name);
+}
+
+bool show_create_project_dialog(HubApp& app, ui::Context& context) {
+    using namespace studio_ui;
+    show_label(context, "One project. Every kind of story.");
+    add_space(12);
+    show_label(context, "Project name");
+    show_text_field("name", app.new_project_name);
+    add_space(10);
+    show_label(context, "Parent folder");
+    show_folder_row(context, app);
+    add_space(10);
+    const std::string_view preview = app.new_project_version.empty()
+                                         ? std::string_view("Install an editor first")
+                                         : std::string_view(app.new_project_version);
+    if (begin_combo(context, "Editor version", preview)) {
+        show_version_choices(app);
+        end_combo();
+    }
+    add_space(16);
+    DisabledScope disabled(!create_project_confirmable(app));
+    return show_accent_button(context, StudioIcon::Plus, "Create and open", true).clicked;
 }
 
 }  // namespace sorvel::hub

@@ -17,5 +17,7 @@ bool has_secure_address(std::string_view url);
 // The body of the "Create your project" window; true when "Create and open" was clicked in this
 // frame.
 bool show_create_project_dialog(HubApp& app, ui::Context& context);
+// Whether "Create and open" is enabled: a version is chosen and the trimmed name is not empty.
+bool create_project_confirmable(const HubApp& app);
 
 }  // namespace sorvel::hub

@@ -1,8 +1,152 @@
-// The projects page.
+// The projects page: the toolbar, the empty-state card and one card per matching project.
+#include <algorithm>
+#include <vector>
+
+#include <imgui.h>
+
+#include "core/platform/files.hpp"
+#include "core/text/lower_case.hpp"
+#include "hub/page_frame.hpp"
 #include "hub/pages.hpp"
+#include "hub/project_actions.hpp"
+#include "hub/text_field.hpp"
+#include "studio/ui/accent_look.hpp"
+#include "studio/ui/frame.hpp"
+#include "studio/ui/kit.hpp"
+#include "studio/ui/text.hpp"
+#include "studio/ui/theme_application.hpp"
 
 namespace sorvel::hub {
 
-void show_projects_page(HubApp& /*app*/, ui::Context& /*context*/) {}
+namespace {
+
+constexpr float search_width = 260;
+constexpr std::string_view use_hover_text =
+    "Changes the version pin for future launches. Back up before opening with a newer editor.";
+
+void show_projects_toolbar(ui::Context& context, HubApp& app) {
+    using namespace studio_ui;
+    show_text_field("search", app.project_search, "Search projects\u2026", search_width);
+    ImGui::SameLine();
+    if (show_accent_button(context, StudioIcon::Folder, "Add project", false).clicked) {
+        add_project(app);
+    }
+    ImGui::SameLine();
+    if (show_accent_button(context, StudioIcon::Plus, "New project", true).clicked) {
+        app.create_dialog_open = true;
+    }
+}
+
+void show_project_summary(ui::Context& context, const studio::ProjectEntry& entry,
+                          studio_ui::Rgba muted) {
+    using namespace studio_ui;
+    ImGui::BeginGroup();
+    show_strong(context, entry.title, 18);
+    add_space(4);
+    show_text(context, platform::display_path(entry.root), active_look(context).text_sizes.body,
+              muted);
+    show_small(context, version_line(entry));
+    ImGui::EndGroup();
+}
+
+void show_project_menu(ui::Context& context, const studio::ProjectEntry& entry, HubApp& app) {
+    using namespace studio_ui;
+    if (show_button(context, "Show folder").clicked) {
+        show_project_folder(app, entry);
+        ImGui::CloseCurrentPopup();
+    }
+    // A copy: a click changes the library while its list is being drawn.
+    const std::vector<studio::Installation> installations = app.library.installations;
+    for (std::size_t i = 0; i < installations.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        const std::string label = "Use " + installations[i].version;
+        const Response use = show_button(context, label);
+        if (use.hovered) ImGui::SetTooltip("%s", use_hover_text.data());
+        if (use.clicked && use_editor_version(app, entry, installations[i].version)) {
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::PopID();
+    }
+    if (show_button(context, "Remove from list").clicked && remove_from_list(app, entry)) {
+        ImGui::CloseCurrentPopup();
+    }
+}
+
+// The width of a standard button with this label.
+float button_width(ui::Context& context, std::string_view label) {
+    const studio_ui::StudioStyle& look = studio_ui::active_look(context);
+    return studio_ui::text_size(context, label, look.text_sizes.button).x +
+           2 * look.spacing.button_padding.x;
+}
+
+// "More" then "Open", placed against the right edge and centred on the summary's height.
+void show_project_actions(ui::Context& context, const studio::ProjectEntry& entry, HubApp& app,
+                          float top, float summary_height, float right) {
+    using namespace studio_ui;
+    const StudioStyle& look = active_look(context);
+    const float open_width =
+        text_size(context, "Open", kit_label_points).x + accent_button_extra_width;
+    const float gap = ImGui::GetStyle().ItemSpacing.x;
+    const float width = button_width(context, "More") + gap + open_width;
+    const float height = std::max(accent_button_min_height, look.spacing.min_interactive_height);
+    ImGui::SetCursorScreenPos(
+        {right - width, top + std::max(0.0f, (summary_height - height) * 0.5f)});
+    ImGui::BeginGroup();
+    if (begin_menu_button(context, "More")) {
+        show_project_menu(context, entry, app);
+        end_menu_button();
+    }
+    ImGui::SameLine();
+    {
+        DisabledScope disabled(!can_open_project(app.library, entry));
+        if (show_accent_button(context, StudioIcon::Play, "Open", true).clicked) {
+            open_project_in_editor(app, entry);
+        }
+    }
+    ImGui::EndGroup();
+}
+
+void show_project_card(ui::Context& context, const studio::ProjectEntry& entry,
+                       studio_ui::Rgba muted, HubApp& app) {
+    using namespace studio_ui;
+    const ThemePalette palette = load_active_palette(context);
+    Frame card({.fill = palette.panel,
+                .outline = Stroke{1, palette.border},
+                .corner_radius = 10,
+                .margin = 18});
+    const float content_width = std::max(Frame::available_width() - 1, 0.0f);
+    card.set_min_content_width(content_width);
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    show_project_summary(context, entry, muted);
+    const float summary_height = ImGui::GetItemRectSize().y;
+    show_project_actions(context, entry, app, top.y, summary_height, top.x + content_width);
+    // The row ends below the taller of its two sides.
+    ImGui::SetCursorScreenPos({top.x, std::max(top.y + summary_height, ImGui::GetItemRectMax().y)});
+    ImGui::Dummy({0, 0});
+}
+
+}  // namespace
+
+void show_projects_page(HubApp& app, ui::Context& context) {
+    using namespace studio_ui;
+    const ThemePalette palette = load_active_palette(context);
+    show_projects_toolbar(context, app);
+    add_space(22);
+    if (app.library.projects.empty()) {
+        show_section_card(context, "Every story starts here",
+                          "Create a project with working menus, dialogue and choices. Add "
+                          "artwork and make it yours.");
+    }
+    // Actions on a card change the library at once; this frame's cards come from the copy.
+    const std::vector<studio::ProjectEntry> projects = app.library.projects;
+    const std::string search = text::to_lower_case(app.project_search);
+    for (std::size_t i = 0; i < projects.size(); ++i) {
+        if (!project_matches(projects[i], search)) continue;
+        ImGui::PushID(static_cast<int>(i));
+        show_project_card(context, projects[i], palette.muted, app);
+        ImGui::PopID();
+        add_space(10);
+    }
+}
 
 }  // namespace sorvel::hub

@@ -1,6 +1,7 @@
 // The hub's operations bound to the studio, the editor library and the delivery jobs.
 #include "hub/services.hpp"
 
+#include "core/platform/folder_view.hpp"
 #include "core/storage/starter.hpp"
 #include "editors/installations.hpp"
 #include "editors/launch.hpp"
@@ -22,6 +23,8 @@ HubServices studio_services() {
     services.write_project_pin = editors::write_project_pin;
     services.remember_project = editors::remember_project;
     services.launch_editor = editors::launch_editor;
+    services.save_library = editors::save_library;
+    services.show_folder = [](std::string_view folder) { (void)platform::show_folder(folder); };
     services.start_delivery_job = delivery::start_delivery_job;
     // The platform's folder picker shows no title of its own.
     services.pick_folder = [dialogs = services.dialogs](std::string_view) {

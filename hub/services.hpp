@@ -31,6 +31,10 @@ struct HubServices {
     std::function<Outcome(studio::Library&, std::string_view folder, bool record_last_saved)>
         remember_project;
     std::function<Outcome(const studio::Library&, const studio::ProjectEntry&)> launch_editor;
+    // Writes the library as it stands, without reading it first.
+    std::function<Outcome(const studio::Library&)> save_library;
+    // Shows a folder in the file manager; whether it starts is not reported.
+    std::function<void(std::string_view folder)> show_folder;
     std::function<std::expected<delivery::DeliveryTask, std::string>(
         const studio::Preferences&, std::optional<std::string> version)>
         start_delivery_job;
@@ -38,7 +42,8 @@ struct HubServices {
     std::function<std::optional<std::string>(std::string_view title)> pick_folder;
     // Where the live reload of the preferences takes "now" from.
     platform::MonotonicClock clock = platform::monotonic_now;
-    // The file dialogs of the settings window.
+    // The native file dialogs: the settings window's theme files, the projects page's
+    // "Add project" and the create-project dialog's "Browse…".
     std::shared_ptr<studio::FileDialogs> dialogs = std::make_shared<studio::NativeFileDialogs>();
     // Opens the hub's links in the user's web browser.
     std::shared_ptr<studio_ui::LinkOpener> links = std::make_shared<studio_ui::BrowserLinkOpener>();

@@ -8,6 +8,7 @@
 #include "editors/library_store.hpp"
 #include "editors/pins.hpp"
 #include "hub/project_creation.hpp"
+#include "hub/tests/stand_in_editor.hpp"
 #include "hub/tests/stand_ins.hpp"
 
 namespace sorvel::hub {
@@ -27,17 +28,7 @@ protected:
 
     // A complete installation of `version` whose editor is the recorder program.
     void install_stand_in_editor(const std::string& version) {
-        const std::string root = "editors/" + version;
-        home.write(root + "/editor-version.json",
-                   "{\"schema\":1,\"version\":\"" + version +
-                       "\",\"project_format\":1,\"channel\":\"preview\"}");
-        for (const char* program : {"sorvel-player.exe", "sorvel-cli.exe"}) {
-            home.write(root + "/" + program, "program");
-        }
-        std::filesystem::copy_file(sorvel::test::utf8_path(sorvel::test::recorder_program()),
-                                   sorvel::test::utf8_path(home.path(root + "/Sorvel Editor.exe")));
-        app.library.installations.push_back({version, home.path(root), "preview"});
-        ASSERT_TRUE(editors::save_library(app.library));
+        fixtures::install_stand_in_editor(home, app.library, version);
         app.new_project_version = version;
     }
 };

@@ -8,6 +8,7 @@
 
 #include "core/tests/scratch_folder.hpp"
 #include "hub/run_hub.hpp"
+#include "hub/tests/projects_scenarios.hpp"
 #include "hub/tests/scenarios.hpp"
 #include "hub/tests/studio_fixture.hpp"
 
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
                  "usage: hub_scenarios fixture <folder> <variant> | capture <scenario> <png>\n"
                  "scenarios:");
     for (std::string_view name : fixtures::scenario_names) {
+        std::fprintf(stderr, " %.*s", static_cast<int>(name.size()), name.data());
+    }
+    for (std::string_view name : fixtures::projects_scenario_names) {
         std::fprintf(stderr, " %.*s", static_cast<int>(name.size()), name.data());
     }
     std::fprintf(stderr, "\n");

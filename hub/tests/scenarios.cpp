@@ -7,6 +7,7 @@
 
 #include "core/tests/scratch_folder.hpp"
 #include "hub/run_hub.hpp"
+#include "hub/tests/projects_scenarios.hpp"
 #include "hub/tests/stand_ins.hpp"
 
 namespace sorvel::hub::fixtures {
@@ -27,6 +28,7 @@ class ScenarioWindow final : public ui::App {
 public:
     explicit ScenarioWindow(HubApp app) : app_(std::move(app)) {}
     void update(ui::Context& context) override {
+        before_projects_frame(scenario, ++frames_);
         update_hub_frame(app_, context);
         if (scroll_page_to_end) scroll_page_child_to_end();
     }
@@ -36,9 +38,11 @@ public:
     sorvel::test::ScratchFolder job_folder;
     JobControl job;
     bool scroll_page_to_end = false;  // show the end of the page, as a user who scrolled down
+    std::string scenario;
 
 private:
     HubApp app_;
+    int frames_ = 0;
 };
 
 // Two installations, the first of which the versions catalogue lists.
@@ -55,6 +59,8 @@ void start_scenario_job(ScenarioWindow& window) {
 
 void set_scenario(ScenarioWindow& window, std::string_view scenario) {
     HubApp& app = window.app();
+    window.scenario = scenario;
+    if (set_projects_scenario(app, scenario)) return;
     if (scenario.starts_with("versions-")) app.page = HubPage::EditorVersions;
     if (scenario == "versions-empty") {
         app.library.installations.clear();
@@ -131,6 +137,7 @@ std::expected<void, std::string> run_scenario(std::string_view scenario,
                                               const std::string& image_path) {
     bool known = false;
     for (std::string_view name : scenario_names) known = known || name == scenario;
+    for (std::string_view name : projects_scenario_names) known = known || name == scenario;
     if (!known) return std::unexpected("unknown scenario " + std::string(scenario));
     const std::vector<std::string> arguments = {"--hub-review", "--capture-ui=" + image_path};
     return ui::run(hub_window_options(), [&](ui::Context& context) {

@@ -1,0 +1,17 @@
+// The full Unicode lower-case mapping of UTF-8 text, from a table generated at build time.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sorvel::text {
+
+// The lower-case form of a code point into `out` (at most three code points); returns how many.
+// A code point without a lower-case mapping is its own lower case.
+int lower_case_code_point(char32_t c, char32_t* out);
+
+// The full lower-case mapping of every code point of the text (U+0130 becomes "i" and U+0307).
+// Bytes that are not well-formed UTF-8 are kept as they are.
+std::string to_lower_case(std::string_view text);
+
+}  // namespace sorvel::text

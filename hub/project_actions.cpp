@@ -1,0 +1,77 @@
+// The projects page's search rule, card texts and actions.
+#include "hub/project_actions.hpp"
+
+#include <algorithm>
+
+#include "core/platform/files.hpp"
+#include "core/text/lower_case.hpp"
+#include "editors/library_store.hpp"
+
+namespace sorvel::hub {
+
+namespace {
+
+void set_status(HubApp& app, const Outcome& outcome, std::string_view success) {
+    app.status = outcome ? std::string(success) : outcome.error();
+}
+
+}  // namespace
+
+bool project_matches(const studio::ProjectEntry& entry, std::string_view lower_search) {
+    if (lower_search.empty()) return true;
+    std::string joined = entry.title;
+    joined += ' ';
+    joined += platform::display_path(entry.root);
+    return text::to_lower_case(joined).find(lower_search) != std::string::npos;
+}
+
+std::string version_line(const studio::ProjectEntry& entry) {
+    return "EDITOR  " + entry.editor_version.value_or("Choose a version");
+}
+
+bool can_open_project(const studio::Library& library, const studio::ProjectEntry& entry) {
+    return entry.editor_version &&
+           std::ranges::any_of(library.installations, [&](const studio::Installation& i) {
+               return i.version == *entry.editor_version;
+           });
+}
+
+void add_project(HubApp& app) {
+    if (app.review_mode) return;
+    // The dialogs interface carries no title; the filter names the project file's kind.
+    const auto chosen =
+        app.services.dialogs->open_file(studio::FileFilter{"Sorvel project", {"json"}});
+    if (!chosen) return;
+    const auto folder = platform::parent_path(*chosen);
+    if (!folder || folder->empty()) return;
+    set_status(app, app.services.remember_project(app.library, *folder, false),
+               project_added_message);
+}
+
+void open_project_in_editor(HubApp& app, const studio::ProjectEntry& entry) {
+    if (app.review_mode) return;
+    set_status(app, app.services.launch_editor(app.library, entry), editor_launched_message);
+}
+
+bool use_editor_version(HubApp& app, const studio::ProjectEntry& entry, std::string_view version) {
+    if (app.review_mode) return false;
+    Outcome done = app.services.write_project_pin(entry.root, version);
+    if (done) done = app.services.remember_project(app.library, entry.root, false);
+    set_status(app, done, version_updated_message);
+    return true;
+}
+
+bool remove_from_list(HubApp& app, const studio::ProjectEntry& entry) {
+    if (app.review_mode) return false;
+    // A copy: the entry may be one of the list's own, which the removal moves.
+    const std::string root = entry.root;
+    editors::remove_projects_at_root(app.library, root);
+    set_status(app, app.services.save_library(app.library), removed_message);
+    return true;
+}
+
+void show_project_folder(HubApp& app, const studio::ProjectEntry& entry) {
+    app.services.show_folder(entry.root);
+}
+
+}  // namespace sorvel::hub

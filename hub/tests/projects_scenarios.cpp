@@ -1,0 +1,68 @@
+// The projects page's review scenarios.
+#include "hub/tests/projects_scenarios.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+namespace sorvel::hub::fixtures {
+
+namespace {
+
+// Three cards: pinned and installed, pinned to a version no longer installed (with a Japanese
+// title), and without a pin.
+void set_three_projects(HubApp& app) {
+    app.library.projects = {
+        {"/home/ana/Sorvel Projects/The Lantern Keeper", "The Lantern Keeper", "0.2.0-preview.3"},
+        {"/home/ana/Sorvel Projects/hoshi", "\u661f\u964d\u308b\u591c\u306e\u7269\u8a9e", "0.1.2"},
+        {"/home/ana/Sorvel Projects/Letters to Aster", "Letters to Aster", std::nullopt},
+    };
+    app.library.installations = {
+        {"0.2.0-preview.3", "/home/ana/Sorvel Editors/0.2.0-preview.3", "preview"},
+        {"0.1.4", "/home/ana/Sorvel Editors/0.1.4", "stable"}};
+}
+
+}  // namespace
+
+bool set_projects_scenario(HubApp& app, std::string_view scenario) {
+    if (std::ranges::find(projects_scenario_names, scenario) ==
+        std::ranges::end(projects_scenario_names)) {
+        return false;
+    }
+    app.page = HubPage::Projects;
+    if (scenario == "projects-empty") {
+        app.library = {};
+        app.project_search = "lantern";  // ignored by an empty library
+    } else if (scenario == "create-none") {
+        app.library.installations.clear();
+        app.new_project_version.clear();
+        app.create_dialog_open = true;
+    } else {
+        set_three_projects(app);
+    }
+    if (scenario == "projects-search") app.project_search = "LETTERS";
+    if (scenario == "create-two") {
+        app.new_project_version = app.library.installations.front().version;
+        app.new_project_folder = "/home/ana/Sorvel Projects";
+        app.create_dialog_open = true;
+    }
+    return true;
+}
+
+void before_projects_frame(std::string_view scenario, int frame) {
+    // The first frame makes the page's windows; the capture may already be of the second.
+    if (scenario != "projects-menu" || frame < 2) return;
+    if (!ImGui::GetCurrentContext()->OpenPopupStack.empty()) return;
+    // The popup's id as the first card's menu button makes it: the page's scroll area, the
+    // card's index, then the button's popup name.
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (std::string_view(window->Name).find("/page_") == std::string_view::npos) continue;
+        const int first = 0;
+        const ImGuiID card = ImHashData(&first, sizeof first, window->ID);
+        ImGui::OpenPopupEx(ImHashStr("More##menu", 0, card));
+        return;
+    }
+}
+
+}  // namespace sorvel::hub::fixtures
