@@ -234,7 +234,7 @@ StartUp capture_start_up(std::string_view variant) {
 constexpr Probe midnight_probes[] = {
     {"sidebar", 190, 320, 0x151825},
     {"sidebar's edge", 217, 400, 0x151825},
-    {"background", 720, 450, 0x0D0F19},
+    {"background", 1152, 720, 0x0D0F19},  // below the projects of the prepared library
     {"beside the sidebar", 223, 400, 0x0D0F19},
     {"selected navigation", 192, 158, 0x3B3A60},
 };
