@@ -38,9 +38,8 @@ bool can_open_project(const studio::Library& library, const studio::ProjectEntry
 
 void add_project(HubApp& app) {
     if (app.review_mode) return;
-    // The dialogs interface carries no title; the filter names the project file's kind.
-    const auto chosen =
-        app.services.dialogs->open_file(studio::FileFilter{"Sorvel project", {"json"}});
+    const auto chosen = app.services.dialogs->open_file(
+        studio::FileFilter{"Sorvel project", {"json"}}, add_project_dialog_title);
     if (!chosen) return;
     const auto folder = platform::parent_path(*chosen);
     if (!folder || folder->empty()) return;

@@ -9,6 +9,7 @@
 
 namespace sorvel::hub {
 
+inline constexpr std::string_view add_project_dialog_title = "Locate project.sorvel.json";
 inline constexpr std::string_view project_added_message = "Project added";
 inline constexpr std::string_view editor_launched_message = "Editor launched";
 inline constexpr std::string_view version_updated_message = "Project version updated";

@@ -18,17 +18,18 @@ struct FileFilter {
     bool operator==(const FileFilter&) const = default;
 };
 
-// Dialogs without a title or a starting folder. Each gives the chosen path, or none when the
-// user cancels.
+// Dialogs without a starting folder, with a title where one is given (an empty title is none).
+// Each gives the chosen path, or none when the user cancels.
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
     // Choose an existing file; with a filter, only files it lets through are offered.
-    virtual std::optional<std::string> open_file(const std::optional<FileFilter>& filter) = 0;
+    virtual std::optional<std::string> open_file(const std::optional<FileFilter>& filter,
+                                                 std::string_view title) = 0;
     // Choose where to save, proposing `default_name`; no filter.
     virtual std::optional<std::string> save_file(std::string_view default_name) = 0;
     // Choose a folder.
-    virtual std::optional<std::string> pick_folder() = 0;
+    virtual std::optional<std::string> pick_folder(std::string_view title) = 0;
 };
 
 }  // namespace sorvel::studio

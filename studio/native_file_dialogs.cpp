@@ -5,17 +5,19 @@
 
 namespace sorvel::studio {
 
-std::optional<std::string> NativeFileDialogs::open_file(const std::optional<FileFilter>& filter) {
-    if (!filter) return platform::open_file_dialog(std::nullopt);
-    return platform::open_file_dialog(platform::DialogFilter{filter->name, filter->extensions});
+std::optional<std::string> NativeFileDialogs::open_file(const std::optional<FileFilter>& filter,
+                                                        std::string_view title) {
+    if (!filter) return platform::open_file_dialog(std::nullopt, title);
+    return platform::open_file_dialog(platform::DialogFilter{filter->name, filter->extensions},
+                                      title);
 }
 
 std::optional<std::string> NativeFileDialogs::save_file(std::string_view default_name) {
     return platform::save_file_dialog(default_name);
 }
 
-std::optional<std::string> NativeFileDialogs::pick_folder() {
-    return platform::pick_folder_dialog();
+std::optional<std::string> NativeFileDialogs::pick_folder(std::string_view title) {
+    return platform::pick_folder_dialog(title);
 }
 
 }  // namespace sorvel::studio

@@ -9,9 +9,10 @@ namespace sorvel::studio {
 // dialog that cannot be shown counts as cancelled. Keeps no state.
 class NativeFileDialogs final : public FileDialogs {
 public:
-    std::optional<std::string> open_file(const std::optional<FileFilter>& filter) override;
+    std::optional<std::string> open_file(const std::optional<FileFilter>& filter,
+                                         std::string_view title) override;
     std::optional<std::string> save_file(std::string_view default_name) override;
-    std::optional<std::string> pick_folder() override;
+    std::optional<std::string> pick_folder(std::string_view title) override;
 };
 
 }  // namespace sorvel::studio

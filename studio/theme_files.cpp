@@ -22,7 +22,7 @@ std::expected<void, std::string> export_theme_file(std::string_view path, const 
 
 std::optional<std::string> import_theme(FileDialogs& dialogs, Appearance& appearance) {
     const auto path = dialogs.open_file(
-        FileFilter{std::string(theme_filter_name), {std::string(theme_file_extension)}});
+        FileFilter{std::string(theme_filter_name), {std::string(theme_file_extension)}}, {});
     if (!path) return std::nullopt;
     if (auto imported = import_theme_file(*path, appearance); !imported) return imported.error();
     return std::nullopt;

@@ -3,8 +3,18 @@
 
 namespace sorvel::platform {
 
-std::vector<std::string> zenity_open_arguments(const std::optional<DialogFilter>& filter) {
+namespace {
+
+void add_title(std::vector<std::string>& arguments, std::string_view title) {
+    if (!title.empty()) arguments.push_back("--title=" + std::string(title));
+}
+
+}  // namespace
+
+std::vector<std::string> zenity_open_arguments(const std::optional<DialogFilter>& filter,
+                                               std::string_view title) {
     std::vector<std::string> arguments{"--file-selection"};
+    add_title(arguments, title);
     if (filter) {
         // zenity's filter: the name, " | ", then the patterns separated by spaces.
         std::string text = filter->name + " |";
@@ -19,8 +29,10 @@ std::vector<std::string> zenity_save_arguments(std::string_view default_name) {
             "--filename=" + std::string(default_name)};
 }
 
-std::vector<std::string> zenity_folder_arguments() {
-    return {"--file-selection", "--directory"};
+std::vector<std::string> zenity_folder_arguments(std::string_view title) {
+    std::vector<std::string> arguments{"--file-selection", "--directory"};
+    add_title(arguments, title);
+    return arguments;
 }
 
 std::optional<std::string> zenity_choice(std::uint32_t exit_code, std::string output) {

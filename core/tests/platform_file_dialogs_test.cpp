@@ -13,15 +13,20 @@ using platform::DialogFilter;
 
 TEST(ZenityDialogs, ArgumentsOfEachDialog) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(platform::zenity_open_arguments(DialogFilter{"Theme", {"json"}}),
+    EXPECT_EQ(platform::zenity_open_arguments(DialogFilter{"Theme", {"json"}}, ""),
               (V{"--file-selection", "--file-filter=Theme | *.json"}));
-    EXPECT_EQ(platform::zenity_open_arguments(DialogFilter{"FFmpeg", {"exe"}}),
-              (V{"--file-selection", "--file-filter=FFmpeg | *.exe"}));
-    EXPECT_EQ(platform::zenity_open_arguments(std::nullopt), (V{"--file-selection"}));
+    EXPECT_EQ(platform::zenity_open_arguments(DialogFilter{"Sorvel project", {"json"}},
+                                              "Locate project.sorvel.json"),
+              (V{"--file-selection", "--title=Locate project.sorvel.json",
+                 "--file-filter=Sorvel project | *.json"}));
+    EXPECT_EQ(platform::zenity_open_arguments(std::nullopt, ""), (V{"--file-selection"}));
     EXPECT_EQ(platform::zenity_save_arguments("Studio.sorveltheme.json"),
               (V{"--file-selection", "--save", "--confirm-overwrite",
                  "--filename=Studio.sorveltheme.json"}));
-    EXPECT_EQ(platform::zenity_folder_arguments(), (V{"--file-selection", "--directory"}));
+    EXPECT_EQ(platform::zenity_folder_arguments(""), (V{"--file-selection", "--directory"}));
+    EXPECT_EQ(platform::zenity_folder_arguments("Choose a trusted Sorvel Editor installation"),
+              (V{"--file-selection", "--directory",
+                 "--title=Choose a trusted Sorvel Editor installation"}));
 }
 
 TEST(ZenityDialogs, AnswerLosesOneFinalLineFeed) {

@@ -148,6 +148,7 @@ TEST_F(ProjectsPageTest, AddingRemembersTheChosenFilesFolder) {
     }
     ASSERT_EQ(dialogs->open_filters.size(), 2u);
     EXPECT_EQ(dialogs->open_filters[0], (studio::FileFilter{"Sorvel project", {"json"}}));
+    EXPECT_EQ(dialogs->titles[0], "Locate project.sorvel.json");
 }
 
 TEST_F(ProjectsPageTest, CancelOrAFileWithoutParentChangesNothing) {

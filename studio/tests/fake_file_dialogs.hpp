@@ -20,9 +20,12 @@ public:
     std::vector<std::string> opened;
     std::vector<std::optional<studio::FileFilter>> open_filters;
     std::vector<std::string> save_names;
+    std::vector<std::string> titles;  // of every open and folder dialog, in order
 
-    std::optional<std::string> open_file(const std::optional<studio::FileFilter>& filter) override {
+    std::optional<std::string> open_file(const std::optional<studio::FileFilter>& filter,
+                                         std::string_view title) override {
         opened.emplace_back("open");
+        titles.emplace_back(title);
         open_filters.push_back(filter);
         return next();
     }
@@ -31,8 +34,9 @@ public:
         save_names.emplace_back(default_name);
         return next();
     }
-    std::optional<std::string> pick_folder() override {
+    std::optional<std::string> pick_folder(std::string_view title) override {
         opened.emplace_back("folder");
+        titles.emplace_back(title);
         return next();
     }
 

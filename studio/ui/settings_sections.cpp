@@ -62,7 +62,7 @@ void show_path_label(ui::Context& context, std::string_view path) {
 void show_folder_choice(ui::Context& context, std::string_view label, std::string& folder,
                         studio::FileDialogs& dialogs) {
     if (!show_button(context, label).clicked) return;
-    if (auto picked = dialogs.pick_folder()) folder = std::move(*picked);
+    if (auto picked = dialogs.pick_folder({})) folder = std::move(*picked);
 }
 
 // ---- Appearance -----------------------------------------------------------------------------
@@ -171,7 +171,7 @@ void show_video_import_tool(ui::Context& context, studio::Preferences& preferenc
         show_label(context, "Use the bundled tool or PATH");
     }
     if (show_button(context, "Locate FFmpeg").clicked) {
-        if (auto picked = dialogs.open_file(studio::FileFilter{"FFmpeg", {"exe"}})) {
+        if (auto picked = dialogs.open_file(studio::FileFilter{"FFmpeg", {"exe"}}, {})) {
             preferences.ffmpeg_path = std::move(*picked);
         }
     }

@@ -16,16 +16,17 @@ std::optional<std::string> run_zenity(const std::vector<std::string>& arguments)
 
 }  // namespace
 
-std::optional<std::string> open_file_dialog(const std::optional<DialogFilter>& filter) {
-    return run_zenity(zenity_open_arguments(filter));
+std::optional<std::string> open_file_dialog(const std::optional<DialogFilter>& filter,
+                                            std::string_view title) {
+    return run_zenity(zenity_open_arguments(filter, title));
 }
 
 std::optional<std::string> save_file_dialog(std::string_view default_name) {
     return run_zenity(zenity_save_arguments(default_name));
 }
 
-std::optional<std::string> pick_folder_dialog() {
-    return run_zenity(zenity_folder_arguments());
+std::optional<std::string> pick_folder_dialog(std::string_view title) {
+    return run_zenity(zenity_folder_arguments(title));
 }
 
 }  // namespace sorvel::platform

@@ -71,8 +71,16 @@ std::optional<std::string> show_dialog(REFCLSID kind, Prepare&& prepare) {
 
 }  // namespace
 
-std::optional<std::string> open_file_dialog(const std::optional<DialogFilter>& filter) {
+// Sets the dialog's title when there is one.
+HRESULT set_title(IFileDialog& dialog, std::string_view title) {
+    if (title.empty()) return S_OK;
+    return dialog.SetTitle(windows::wide(title).c_str());
+}
+
+std::optional<std::string> open_file_dialog(const std::optional<DialogFilter>& filter,
+                                            std::string_view title) {
     return show_dialog<IFileOpenDialog>(CLSID_FileOpenDialog, [&](IFileOpenDialog& dialog) {
+        if (HRESULT titled = set_title(dialog, title); FAILED(titled)) return titled;
         if (!filter) return S_OK;
         std::wstring patterns;
         for (const std::string& extension : filter->extensions) {
@@ -91,8 +99,9 @@ std::optional<std::string> save_file_dialog(std::string_view default_name) {
     });
 }
 
-std::optional<std::string> pick_folder_dialog() {
-    return show_dialog<IFileOpenDialog>(CLSID_FileOpenDialog, [](IFileOpenDialog& dialog) {
+std::optional<std::string> pick_folder_dialog(std::string_view title) {
+    return show_dialog<IFileOpenDialog>(CLSID_FileOpenDialog, [&](IFileOpenDialog& dialog) {
+        if (HRESULT titled = set_title(dialog, title); FAILED(titled)) return titled;
         FILEOPENDIALOGOPTIONS options = 0;
         if (HRESULT got = dialog.GetOptions(&options); FAILED(got)) return got;
         return dialog.SetOptions(options | FOS_PICKFOLDERS);
