@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/json/document.hpp"
 #include "studio/catalog.hpp"
 #include "studio/library.hpp"
 
@@ -82,8 +83,8 @@ void read_catalog(benchmark::State& state) {
 }
 BENCHMARK(read_catalog)->Unit(benchmark::kMicrosecond);
 
-// The indented text (about 400 KB) is written into blocks that grow from 128 bytes and are joined
-// at the end; the hub never writes a catalogue.
+// A new string every time (about 400 KB indented): the string grows by doubling from 128 bytes,
+// and fresh memory costs page faults, more on virtual machines; the hub never writes a catalogue.
 void write_catalog(benchmark::State& state, std::string (*writer)(const Catalog&)) {
     const Catalog catalog = make_catalog();
     std::size_t bytes = 0;
@@ -97,6 +98,24 @@ void write_catalog(benchmark::State& state, std::string (*writer)(const Catalog&
 BENCHMARK_CAPTURE(write_catalog, indented, sorvel::studio::write_catalog_pretty)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(write_catalog, compact, sorvel::studio::write_catalog_compact)
+    ->Unit(benchmark::kMicrosecond);
+
+// Into one buffer kept between writes, as a caller that writes documents repeatedly does: once
+// the buffer has grown, a write touches no new memory.
+void write_catalog_into_buffer(benchmark::State& state, sorvel::json::Layout layout) {
+    const Catalog catalog = make_catalog();
+    std::string buffer;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        sorvel::json::write_document(catalog, layout, buffer);
+        bytes += buffer.size();
+        benchmark::DoNotOptimize(buffer);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK_CAPTURE(write_catalog_into_buffer, indented, sorvel::json::Layout::indented)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(write_catalog_into_buffer, compact, sorvel::json::Layout::compact)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
