@@ -42,16 +42,20 @@ inline void set_record_target(const std::string& path) {
 // The texts the recorder wrote to `path` (its working folder, then its arguments), waiting up
 // to 20 seconds for the file to appear; none when it never does.
 inline std::optional<std::vector<std::string>> wait_for_record(const std::string& path) {
+    // A record holds at least the child's folder; under wine a record just renamed into place
+    // can read empty for a moment, so an empty read is tried again.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!std::filesystem::exists(utf8_path(path))) {
+    for (;;) {
+        if (std::filesystem::exists(utf8_path(path))) {
+            std::ifstream in(utf8_path(path), std::ios::binary);
+            std::vector<std::string> texts;
+            std::string text;
+            while (std::getline(in, text, '\0')) texts.push_back(text);
+            if (!texts.empty()) return texts;
+        }
         if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::ifstream in(utf8_path(path), std::ios::binary);
-    std::vector<std::string> texts;
-    std::string text;
-    while (std::getline(in, text, '\0')) texts.push_back(text);
-    return texts;
 }
 
 // The number of this process's children that have ended and were never collected (POSIX).
