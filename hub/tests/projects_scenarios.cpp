@@ -50,10 +50,10 @@ bool set_projects_scenario(HubApp& app, std::string_view scenario) {
     return true;
 }
 
-void before_projects_frame(std::string_view scenario, int frame) {
-    // The first frame makes the page's windows; the capture may already be of the second.
-    if (scenario != "projects-menu" || frame < 2) return;
-    if (!ImGui::GetCurrentContext()->OpenPopupStack.empty()) return;
+bool before_projects_frame(std::string_view scenario, int frame) {
+    // The first frame makes the page's windows.
+    if (scenario != "projects-menu" || frame < 2) return false;
+    if (!ImGui::GetCurrentContext()->OpenPopupStack.empty()) return false;
     // The popup's id as the first card's menu button makes it: the page's scroll area, the
     // card's index, then the button's popup name.
     for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
@@ -61,8 +61,9 @@ void before_projects_frame(std::string_view scenario, int frame) {
         const int first = 0;
         const ImGuiID card = ImHashData(&first, sizeof first, window->ID);
         ImGui::OpenPopupEx(ImHashStr("More##menu", 0, card));
-        return;
+        return true;
     }
+    return false;
 }
 
 }  // namespace sorvel::hub::fixtures

@@ -17,6 +17,7 @@ bool set_projects_scenario(HubApp& app, std::string_view scenario);
 
 // Called before each frame's update (counted from 1): for "projects-menu", opens the first card's
 // "More" menu from the second frame on, once the page's windows exist.
-void before_projects_frame(std::string_view scenario, int frame);
+// Acts before the scenario's frame `frame` (counted from 1); true when it opened a popup.
+bool before_projects_frame(std::string_view scenario, int frame);
 
 }  // namespace sorvel::hub::fixtures

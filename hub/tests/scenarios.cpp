@@ -1,6 +1,8 @@
 // The hub's review scenarios.
 #include "hub/tests/scenarios.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include <imgui_internal.h>
@@ -28,7 +30,12 @@ class ScenarioWindow final : public ui::App {
 public:
     explicit ScenarioWindow(HubApp app) : app_(std::move(app)) {}
     void update(ui::Context& context) override {
-        before_projects_frame(scenario, ++frames_);
+        if (before_projects_frame(scenario, ++frames_)) {
+            // A popup shows from the frame after it opens: the capture waits a little longer
+            // than the usual second when the start-up already took it.
+            app_.started_at =
+                std::max(app_.started_at, context.now() - std::chrono::milliseconds(900));
+        }
         update_hub_frame(app_, context);
         if (scroll_page_to_end) scroll_page_child_to_end();
     }
