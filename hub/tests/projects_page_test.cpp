@@ -143,7 +143,9 @@ TEST_F(ProjectsPageTest, AddingRemembersTheChosenFilesFolder) {
         dialogs->answers = {c.chosen};
         add_project(app);
         ASSERT_EQ(app.library.projects.size(), 1u);
-        EXPECT_EQ(app.library.projects.front().root, c.folder);
+        // (Windows writes the folder with its own separator.)
+        EXPECT_TRUE(platform::same_path(app.library.projects.front().root, c.folder))
+            << app.library.projects.front().root;
         EXPECT_EQ(app.status, "Project added");
     }
     ASSERT_EQ(dialogs->open_filters.size(), 2u);

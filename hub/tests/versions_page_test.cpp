@@ -126,7 +126,12 @@ TEST_F(VersionsPage, AStartedJobReplacesAHeldOneWhichIsCancelled) {
             check_releases(app);
         }
         EXPECT_TRUE(held.cancel->load()) << install;
+#ifndef _WIN32
         EXPECT_EQ(app.task->progress_path().find(jobs.path()), 0u) << install;
+#else
+        // (Windows takes its temporary folder from TMP and TEMP, not from TMPDIR.)
+        EXPECT_NE(app.task->progress_path(), held.progress_path) << install;
+#endif
     }
 }
 
