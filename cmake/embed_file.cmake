@@ -6,7 +6,7 @@ string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
 file(WRITE "${OUT}"
 "#include <string_view>\n"
 "namespace sorvel::data {\n"
-"namespace { constexpr char bytes[] = {${bytes} '\\0'}; }\n"
+"namespace { constexpr char ${SYMBOL}_bytes[] = {${bytes} '\\0'}; }\n"
 "extern const std::string_view ${SYMBOL};\n"
-"const std::string_view ${SYMBOL}{bytes, ${size}};\n"
+"const std::string_view ${SYMBOL}{${SYMBOL}_bytes, ${size}};\n"
 "}\n")

@@ -182,14 +182,15 @@ struct Schema<model::SaveSettings> {
 
 namespace sorvel::model {
 
-inline constexpr auto read_player_character = json::read_value<PlayerCharacter>;
-inline constexpr auto read_character = json::read_value<Character>;
-inline constexpr auto read_scene_object = json::read_value<SceneObject>;
-inline constexpr auto read_scene = json::read_value<Scene>;
-inline constexpr auto read_asset_kind = json::read_value<AssetKind>;
-inline constexpr auto read_asset = json::read_value<Asset>;
-inline constexpr auto read_dialogue_ui = json::read_value<DialogueUi>;
-inline constexpr auto read_typography = json::read_value<Typography>;
-inline constexpr auto read_save_settings = json::read_value<SaveSettings>;
+// Readers of one value at the reader's cursor (expanded once, in record_readers.cpp).
+json::Status read_player_character(json::TextReader& r, PlayerCharacter& out);
+json::Status read_character(json::TextReader& r, Character& out);
+json::Status read_scene_object(json::TextReader& r, SceneObject& out);
+json::Status read_scene(json::TextReader& r, Scene& out);
+json::Status read_asset_kind(json::TextReader& r, AssetKind& out);
+json::Status read_asset(json::TextReader& r, Asset& out);
+json::Status read_dialogue_ui(json::TextReader& r, DialogueUi& out);
+json::Status read_typography(json::TextReader& r, Typography& out);
+json::Status read_save_settings(json::TextReader& r, SaveSettings& out);
 
 }  // namespace sorvel::model

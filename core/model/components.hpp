@@ -446,32 +446,29 @@ struct Schema<model::UiComponent> {
 
 namespace sorvel::model {
 
-inline constexpr auto read_preference_setting = json::read_value<PreferenceSetting>;
-inline constexpr auto read_image_mode = json::read_value<ImageMode>;
-inline constexpr auto read_shape_kind = json::read_value<ShapeKind>;
-inline constexpr auto read_layout_kind = json::read_value<LayoutKind>;
-inline constexpr auto read_ui_component_preference = json::read_value<ui_component::Preference>;
-inline constexpr auto read_ui_component_history_list = json::read_value<ui_component::HistoryList>;
-inline constexpr auto read_ui_component_save_slots = json::read_value<ui_component::SaveSlots>;
-inline constexpr auto read_ui_component_gameplay_effects =
-    json::read_value<ui_component::GameplayEffects>;
-inline constexpr auto read_ui_component_inventory_grid =
-    json::read_value<ui_component::InventoryGrid>;
-inline constexpr auto read_ui_component_quest_journal =
-    json::read_value<ui_component::QuestJournal>;
-inline constexpr auto read_ui_component_story_choices =
-    json::read_value<ui_component::StoryChoices>;
-inline constexpr auto read_ui_component_control_style =
-    json::read_value<ui_component::ControlStyle>;
-inline constexpr auto read_ui_component_value_effects =
-    json::read_value<ui_component::ValueEffects>;
-inline constexpr auto read_ui_component_image = json::read_value<ui_component::Image>;
-inline constexpr auto read_ui_component_text = json::read_value<ui_component::Text>;
-inline constexpr auto read_ui_component_shape = json::read_value<ui_component::Shape>;
-inline constexpr auto read_ui_component_layout = json::read_value<ui_component::Layout>;
-inline constexpr auto read_ui_component_group = json::read_value<ui_component::Group>;
-inline constexpr auto read_ui_component_animation = json::read_value<ui_component::Animation>;
-inline constexpr auto read_ui_component_video = json::read_value<ui_component::Video>;
-inline constexpr auto read_ui_component = json::read_value<UiComponent>;
+// Readers of one value at the reader's cursor (expanded once, in record_readers.cpp).
+json::Status read_preference_setting(json::TextReader& r, PreferenceSetting& out);
+json::Status read_image_mode(json::TextReader& r, ImageMode& out);
+json::Status read_shape_kind(json::TextReader& r, ShapeKind& out);
+json::Status read_layout_kind(json::TextReader& r, LayoutKind& out);
+json::Status read_ui_component_preference(json::TextReader& r, ui_component::Preference& out);
+json::Status read_ui_component_history_list(json::TextReader& r, ui_component::HistoryList& out);
+json::Status read_ui_component_save_slots(json::TextReader& r, ui_component::SaveSlots& out);
+json::Status read_ui_component_gameplay_effects(json::TextReader& r,
+                                                ui_component::GameplayEffects& out);
+json::Status read_ui_component_inventory_grid(json::TextReader& r,
+                                              ui_component::InventoryGrid& out);
+json::Status read_ui_component_quest_journal(json::TextReader& r, ui_component::QuestJournal& out);
+json::Status read_ui_component_story_choices(json::TextReader& r, ui_component::StoryChoices& out);
+json::Status read_ui_component_control_style(json::TextReader& r, ui_component::ControlStyle& out);
+json::Status read_ui_component_value_effects(json::TextReader& r, ui_component::ValueEffects& out);
+json::Status read_ui_component_image(json::TextReader& r, ui_component::Image& out);
+json::Status read_ui_component_text(json::TextReader& r, ui_component::Text& out);
+json::Status read_ui_component_shape(json::TextReader& r, ui_component::Shape& out);
+json::Status read_ui_component_layout(json::TextReader& r, ui_component::Layout& out);
+json::Status read_ui_component_group(json::TextReader& r, ui_component::Group& out);
+json::Status read_ui_component_animation(json::TextReader& r, ui_component::Animation& out);
+json::Status read_ui_component_video(json::TextReader& r, ui_component::Video& out);
+json::Status read_ui_component(json::TextReader& r, UiComponent& out);
 
 }  // namespace sorvel::model

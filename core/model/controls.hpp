@@ -286,15 +286,16 @@ struct Schema<model::UiKind> {
 
 namespace sorvel::model {
 
-inline constexpr auto read_host_action = json::read_value<HostAction>;
-inline constexpr auto read_ui_action = json::read_value<UiAction>;
-inline constexpr auto read_ui_kind = json::read_value<UiKind>;
-inline constexpr auto read_ui_kind_text = json::read_value<ui_kind::Text>;
-inline constexpr auto read_ui_kind_image = json::read_value<ui_kind::Image>;
-inline constexpr auto read_ui_kind_button = json::read_value<ui_kind::Button>;
-inline constexpr auto read_ui_kind_hotspot = json::read_value<ui_kind::Hotspot>;
-inline constexpr auto read_ui_kind_text_input = json::read_value<ui_kind::TextInput>;
-inline constexpr auto read_ui_kind_select = json::read_value<ui_kind::Select>;
-inline constexpr auto read_ui_kind_toggle = json::read_value<ui_kind::Toggle>;
+// Readers of one value at the reader's cursor (expanded once, in record_readers.cpp).
+json::Status read_host_action(json::TextReader& r, HostAction& out);
+json::Status read_ui_action(json::TextReader& r, UiAction& out);
+json::Status read_ui_kind(json::TextReader& r, UiKind& out);
+json::Status read_ui_kind_text(json::TextReader& r, ui_kind::Text& out);
+json::Status read_ui_kind_image(json::TextReader& r, ui_kind::Image& out);
+json::Status read_ui_kind_button(json::TextReader& r, ui_kind::Button& out);
+json::Status read_ui_kind_hotspot(json::TextReader& r, ui_kind::Hotspot& out);
+json::Status read_ui_kind_text_input(json::TextReader& r, ui_kind::TextInput& out);
+json::Status read_ui_kind_select(json::TextReader& r, ui_kind::Select& out);
+json::Status read_ui_kind_toggle(json::TextReader& r, ui_kind::Toggle& out);
 
 }  // namespace sorvel::model

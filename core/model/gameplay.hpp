@@ -213,19 +213,20 @@ struct Schema<model::GameplayAction> {
 
 namespace sorvel::model {
 
-inline constexpr auto read_item_definition = json::read_value<ItemDefinition>;
-inline constexpr auto read_inventory_config = json::read_value<InventoryConfig>;
-inline constexpr auto read_quest_definition = json::read_value<QuestDefinition>;
-inline constexpr auto read_gameplay = json::read_value<Gameplay>;
-inline constexpr auto read_gameplay_action = json::read_value<GameplayAction>;
-inline constexpr auto read_gameplay_action_give = json::read_value<gameplay_action::Give>;
-inline constexpr auto read_gameplay_action_take = json::read_value<gameplay_action::Take>;
-inline constexpr auto read_gameplay_action_unlock = json::read_value<gameplay_action::Unlock>;
-inline constexpr auto read_gameplay_action_start_quest =
-    json::read_value<gameplay_action::StartQuest>;
-inline constexpr auto read_gameplay_action_advance_quest =
-    json::read_value<gameplay_action::AdvanceQuest>;
-inline constexpr auto read_gameplay_action_complete_quest =
-    json::read_value<gameplay_action::CompleteQuest>;
+// Readers of one value at the reader's cursor (expanded once, in record_readers.cpp).
+json::Status read_item_definition(json::TextReader& r, ItemDefinition& out);
+json::Status read_inventory_config(json::TextReader& r, InventoryConfig& out);
+json::Status read_quest_definition(json::TextReader& r, QuestDefinition& out);
+json::Status read_gameplay(json::TextReader& r, Gameplay& out);
+json::Status read_gameplay_action(json::TextReader& r, GameplayAction& out);
+json::Status read_gameplay_action_give(json::TextReader& r, gameplay_action::Give& out);
+json::Status read_gameplay_action_take(json::TextReader& r, gameplay_action::Take& out);
+json::Status read_gameplay_action_unlock(json::TextReader& r, gameplay_action::Unlock& out);
+json::Status read_gameplay_action_start_quest(json::TextReader& r,
+                                              gameplay_action::StartQuest& out);
+json::Status read_gameplay_action_advance_quest(json::TextReader& r,
+                                                gameplay_action::AdvanceQuest& out);
+json::Status read_gameplay_action_complete_quest(json::TextReader& r,
+                                                 gameplay_action::CompleteQuest& out);
 
 }  // namespace sorvel::model

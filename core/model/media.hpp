@@ -72,7 +72,8 @@ struct Schema<model::VideoClip> {
 
 namespace sorvel::model {
 
-inline constexpr auto read_sprite = json::read_value<Sprite>;
-inline constexpr auto read_video_clip = json::read_value<VideoClip>;
+// Readers of one value at the reader's cursor (expanded once, in record_readers.cpp).
+json::Status read_sprite(json::TextReader& r, Sprite& out);
+json::Status read_video_clip(json::TextReader& r, VideoClip& out);
 
 }  // namespace sorvel::model

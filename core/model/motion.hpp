@@ -180,13 +180,14 @@ struct Schema<model::MotionLibrary> {
 
 namespace sorvel::model {
 
-inline constexpr auto read_easing = json::read_value<Easing>;
-inline constexpr auto read_transition_mask = json::read_value<TransitionMask>;
-inline constexpr auto read_animator_trigger = json::read_value<AnimatorTrigger>;
-inline constexpr auto read_animation_key = json::read_value<AnimationKey>;
-inline constexpr auto read_motion_clip = json::read_value<MotionClip>;
-inline constexpr auto read_animator_binding = json::read_value<AnimatorBinding>;
-inline constexpr auto read_transition_preset = json::read_value<TransitionPreset>;
-inline constexpr auto read_motion_library = json::read_value<MotionLibrary>;
+// Readers of one value at the reader's cursor (expanded once, in record_readers.cpp).
+json::Status read_easing(json::TextReader& r, Easing& out);
+json::Status read_transition_mask(json::TextReader& r, TransitionMask& out);
+json::Status read_animator_trigger(json::TextReader& r, AnimatorTrigger& out);
+json::Status read_animation_key(json::TextReader& r, AnimationKey& out);
+json::Status read_motion_clip(json::TextReader& r, MotionClip& out);
+json::Status read_animator_binding(json::TextReader& r, AnimatorBinding& out);
+json::Status read_transition_preset(json::TextReader& r, TransitionPreset& out);
+json::Status read_motion_library(json::TextReader& r, MotionLibrary& out);
 
 }  // namespace sorvel::model

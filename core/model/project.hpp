@@ -121,7 +121,8 @@ struct Schema<model::PendingSave> {
 
 namespace sorvel::model {
 
-inline constexpr auto read_project = json::read_value<Project>;
-inline constexpr auto read_pending_save = json::read_value<PendingSave>;
+// Readers of one value at the reader's cursor (expanded once, in record_readers.cpp).
+json::Status read_project(json::TextReader& r, Project& out);
+json::Status read_pending_save(json::TextReader& r, PendingSave& out);
 
 }  // namespace sorvel::model

@@ -126,9 +126,10 @@ struct Schema<model::GameScreen> {
 
 namespace sorvel::model {
 
-inline constexpr auto read_rect_transform = json::read_value<RectTransform>;
-inline constexpr auto read_canvas_settings = json::read_value<CanvasSettings>;
-inline constexpr auto read_ui_node = json::read_value<UiNode>;
-inline constexpr auto read_game_screen = json::read_value<GameScreen>;
+// Readers of one value at the reader's cursor (expanded once, in record_readers.cpp).
+json::Status read_rect_transform(json::TextReader& r, RectTransform& out);
+json::Status read_canvas_settings(json::TextReader& r, CanvasSettings& out);
+json::Status read_ui_node(json::TextReader& r, UiNode& out);
+json::Status read_game_screen(json::TextReader& r, GameScreen& out);
 
 }  // namespace sorvel::model

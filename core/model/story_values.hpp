@@ -123,11 +123,12 @@ struct Schema<model::StatEffect> {
 
 namespace sorvel::model {
 
-inline constexpr auto read_story_value = json::read_value<StoryValue>;
-inline constexpr auto read_value_option = json::read_value<ValueOption>;
-inline constexpr auto read_condition = json::read_value<Condition>;
-inline constexpr auto read_stat_effect = json::read_value<StatEffect>;
-inline constexpr auto read_stat_effect_set = json::read_value<stat_effect::Set>;
-inline constexpr auto read_stat_effect_add = json::read_value<stat_effect::Add>;
+// Readers of one value at the reader's cursor (expanded once, in record_readers.cpp).
+json::Status read_story_value(json::TextReader& r, StoryValue& out);
+json::Status read_value_option(json::TextReader& r, ValueOption& out);
+json::Status read_condition(json::TextReader& r, Condition& out);
+json::Status read_stat_effect(json::TextReader& r, StatEffect& out);
+json::Status read_stat_effect_set(json::TextReader& r, stat_effect::Set& out);
+json::Status read_stat_effect_add(json::TextReader& r, stat_effect::Add& out);
 
 }  // namespace sorvel::model

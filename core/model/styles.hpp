@@ -104,8 +104,9 @@ struct Schema<model::SaveSlotStyle> {
 
 namespace sorvel::model {
 
-inline constexpr auto read_reader_style = json::read_value<ReaderStyle>;
-inline constexpr auto read_history_style = json::read_value<HistoryStyle>;
-inline constexpr auto read_save_slot_style = json::read_value<SaveSlotStyle>;
+// Readers of one value at the reader's cursor (expanded once, in record_readers.cpp).
+json::Status read_reader_style(json::TextReader& r, ReaderStyle& out);
+json::Status read_history_style(json::TextReader& r, HistoryStyle& out);
+json::Status read_save_slot_style(json::TextReader& r, SaveSlotStyle& out);
 
 }  // namespace sorvel::model

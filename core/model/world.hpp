@@ -78,8 +78,9 @@ struct Schema<model::World> {
 
 namespace sorvel::model {
 
-inline constexpr auto read_activity = json::read_value<Activity>;
-inline constexpr auto read_location = json::read_value<Location>;
-inline constexpr auto read_world = json::read_value<World>;
+// Readers of one value at the reader's cursor (expanded once, in record_readers.cpp).
+json::Status read_activity(json::TextReader& r, Activity& out);
+json::Status read_location(json::TextReader& r, Location& out);
+json::Status read_world(json::TextReader& r, World& out);
 
 }  // namespace sorvel::model

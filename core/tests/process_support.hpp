@@ -2,6 +2,7 @@
 // the record it leaves, and the zombie children of this process.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -58,9 +59,9 @@ inline std::optional<std::vector<std::string>> wait_for_record(const std::string
     }
 }
 
-// The number of this process's children that have ended and were never collected (POSIX).
-inline int zombie_children() {
-    int zombies = 0;
+// The states ("R", "S", "Z"...) of this process's children (POSIX; none elsewhere).
+inline std::vector<std::string> child_states() {
+    std::vector<std::string> states;
 #ifndef _WIN32
     const std::string parent = std::to_string(::getpid());
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
@@ -74,15 +75,22 @@ inline int zombie_children() {
         std::string state;
         std::string ppid;
         rest >> state >> ppid;
-        if (state == "Z" && ppid == parent) ++zombies;
+        if (ppid == parent) states.push_back(state);
     }
 #endif
-    return zombies;
+    return states;
 }
 
-// Waits up to 10 seconds for every zombie child to be collected; the number left.
+// The number of this process's children that have ended and were never collected.
+inline int zombie_children() {
+    return static_cast<int>(std::ranges::count(child_states(), std::string("Z")));
+}
+
+// Waits up to 10 seconds until this process has no child left, running or ended; the number of
+// ended children still not collected then. (A child that is still running could end after a
+// count of none, so the wait is for no child at all.)
 inline int zombie_children_after_waiting() {
-    for (int i = 0; i < 1000 && zombie_children() > 0; ++i) {
+    for (int i = 0; i < 1000 && !child_states().empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return zombie_children();

@@ -14,7 +14,6 @@ using model::AssetKind;
 namespace kind = model::ui_kind;
 namespace action = model::ui_action;
 namespace component = model::ui_component;
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
 model::VideoClip converted(std::string asset_id) {
     model::VideoClip clip;

@@ -15,8 +15,6 @@ namespace kind = model::ui_kind;
 namespace action = model::ui_action;
 namespace c = model::ui_component;
 namespace act = model::gameplay_action;
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
 
 // A button control component, which makes the node interactive.
 const model::UiComponent button = c::Control{kind::Button{"Go", action::Continue{}}};

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <span>
@@ -19,6 +20,9 @@
 namespace sorvel::test {
 
 using validate::Messages;
+
+inline constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+inline constexpr float inf = std::numeric_limits<float>::infinity();
 
 // Valid with nothing in it: version 1, an id, a title, a safe story path, one time slot and a
 // dialogue panel within the stage.

@@ -9,7 +9,6 @@
 namespace sorvel::test {
 namespace {
 
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 const std::string limits = "Motion library exceeds its clip/transition/preload limits";
 
 model::TransitionPreset transition(std::string id, std::string incoming, std::string outgoing) {

@@ -12,8 +12,6 @@ namespace {
 using model::AssetKind;
 using model::story_value::Bool;
 using model::story_value::Text;
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
 
 TEST(ValidateProject, MinimalProjectIsValid) {
     EXPECT_EQ(validate::validate_project(minimal_project()), Messages{});

@@ -19,11 +19,6 @@ namespace {
 
 using test::StudioScratch;
 
-std::optional<std::string> message_of(const std::expected<void, std::string>& result) {
-    if (result) return std::nullopt;
-    return result.error();
-}
-
 TEST(StudioHome, VariableSetToAnyValueIncludingEmptyWins) {
     test::ScopedEnvironment environment;
     for (const std::string_view value : {"/srv/studio", "relative/home", ""}) {
@@ -161,7 +156,7 @@ TEST_F(PreferenceRules, EveryBoundary) {
     for (const Case& c : cases) {
         Preferences preferences = valid;
         c.change(preferences);
-        EXPECT_EQ(message_of(validate_preferences(preferences)), c.message) << c.label;
+        EXPECT_EQ(test::message_of(validate_preferences(preferences)), c.message) << c.label;
     }
 }
 

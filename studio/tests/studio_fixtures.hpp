@@ -1,6 +1,7 @@
 // Fixtures of the studio tests: a studio home and user folders pointed at a scratch folder.
 #pragma once
 
+#include <expected>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,12 @@
 #include "studio/studio_home.hpp"
 
 namespace sorvel::test {
+
+// The message of a broken rule, or none.
+inline std::optional<std::string> message_of(const std::expected<void, std::string>& result) {
+    if (result) return std::nullopt;
+    return result.error();
+}
 
 // A scratch folder that is the studio home ("home" inside it). On POSIX the user's folders are
 // moved into it too: the profile is "user", the config folder "user/.config" and documents

@@ -8,6 +8,7 @@
 
 #include "core/tests/read_support.hpp"
 #include "core/tests/round_trip.hpp"
+#include "studio/tests/studio_fixtures.hpp"
 #include "studio/theme.hpp"
 
 namespace sorvel::studio {
@@ -17,12 +18,6 @@ std::string repeat(std::string_view piece, std::size_t count) {
     std::string text;
     for (std::size_t i = 0; i < count; ++i) text += piece;
     return text;
-}
-
-// The message of a broken rule, or none.
-std::optional<std::string> message_of(const std::expected<void, std::string>& result) {
-    if (result) return std::nullopt;
-    return result.error();
 }
 
 Theme named(std::string name, std::uint32_t version = 1) {
@@ -61,7 +56,7 @@ TEST(ThemeRule, VersionThenNameAtEveryBoundary) {
         {" x ", 1, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(message_of(validate_theme(named(c.name, c.version))), c.message) << c.name;
+        EXPECT_EQ(test::message_of(validate_theme(named(c.name, c.version))), c.message) << c.name;
     }
 }
 

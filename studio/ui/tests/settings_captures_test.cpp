@@ -23,8 +23,8 @@
 namespace sorvel::studio_ui {
 namespace {
 
-constexpr float window_width = 1280;
-constexpr float window_height = 800;
+constexpr float host_width = 1280;
+constexpr float host_height = 800;
 
 struct Scenario {
     const char* name = "";
@@ -73,7 +73,7 @@ Shot capture(const Scenario& scenario) {
         void update(ui::Context& context) override {
             // The hub's background behind the window.
             ImGui::GetBackgroundDrawList()->AddRectFilled(
-                {0, 0}, {window_width, window_height},
+                {0, 0}, {host_width, host_height},
                 IM_COL32(load_active_palette(context).background.r,
                          load_active_palette(context).background.g,
                          load_active_palette(context).background.b, 255));
@@ -102,8 +102,8 @@ Shot capture(const Scenario& scenario) {
         platform::MonotonicClock clock_ = platform::monotonic_now;
         sorvel::test::FakeFileDialogs dialogs_;
     };
-    const auto ran = ui::run(
-        {"sorvel-settings-captures", window_width, window_height}, [&](ui::Context& context) {
+    const auto ran =
+        ui::run({"sorvel-settings-captures", host_width, host_height}, [&](ui::Context& context) {
             install_ui_fonts(context);
             studio::Preferences preferences = studio::make_default_preferences();
             preferences.install_root = "/home/ana/.sorvel/editors";
@@ -116,8 +116,8 @@ Shot capture(const Scenario& scenario) {
     return shot;
 }
 
-std::uint32_t pixel(const ui::RgbaImage& image, float x, float y) {
-    const float scale = static_cast<float>(image.width) / window_width;
+std::uint32_t rgb_at(const ui::RgbaImage& image, float x, float y) {
+    const float scale = static_cast<float>(image.width) / host_width;
     const auto px_x = static_cast<std::uint32_t>(x * scale);
     const auto px_y = static_cast<std::uint32_t>(y * scale);
     const std::uint8_t* px = &image.pixels[(std::size_t(px_y) * image.width + px_x) * 4];
@@ -137,13 +137,13 @@ void check(const Scenario& scenario, const studio::Theme& theme) {
     EXPECT_TRUE(saved) << saved.error();
 
     // The settings window: at its default place and size (820 x 600 of content, 16 of padding).
-    EXPECT_FLOAT_EQ(shot.window.Min.x, window_width / 2 - 430);
-    EXPECT_FLOAT_EQ(shot.window.Min.y, window_height / 2 - 330);
+    EXPECT_FLOAT_EQ(shot.window.Min.x, host_width / 2 - 430);
+    EXPECT_FLOAT_EQ(shot.window.Min.y, host_height / 2 - 330);
     EXPECT_FLOAT_EQ(shot.window.GetWidth(), 820 + 32);
     // The hub's background beside the window, the window's own fill (`surface`) near its
     // bottom-left corner, inside the padding.
-    EXPECT_EQ(pixel(shot.image, 40, 400), rgb(theme.background)) << scenario.name;
-    EXPECT_EQ(pixel(shot.image, shot.window.Min.x + 6, shot.window.Max.y - 12), rgb(theme.surface))
+    EXPECT_EQ(rgb_at(shot.image, 40, 400), rgb(theme.background)) << scenario.name;
+    EXPECT_EQ(rgb_at(shot.image, shot.window.Min.x + 6, shot.window.Max.y - 12), rgb(theme.surface))
         << scenario.name;
 }
 
