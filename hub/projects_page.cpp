@@ -80,14 +80,19 @@ float button_width(ui::Context& context, std::string_view label) {
 }
 
 // "More" then "Open", placed against the right edge and centred on the summary's height.
+// The width of a card's right side: "More", the gap between items, "Open".
+float project_actions_width(ui::Context& context) {
+    using namespace studio_ui;
+    const float open_width =
+        text_size(context, "Open", kit_label_points).x + accent_button_extra_width;
+    return button_width(context, "More") + ImGui::GetStyle().ItemSpacing.x + open_width;
+}
+
 void show_project_actions(ui::Context& context, const studio::ProjectEntry& entry, HubApp& app,
                           float top, float summary_height, float right) {
     using namespace studio_ui;
     const StudioStyle& look = active_look(context);
-    const float open_width =
-        text_size(context, "Open", kit_label_points).x + accent_button_extra_width;
-    const float gap = ImGui::GetStyle().ItemSpacing.x;
-    const float width = button_width(context, "More") + gap + open_width;
+    const float width = project_actions_width(context);
     const float height = std::max(accent_button_min_height, look.spacing.min_interactive_height);
     ImGui::SetCursorScreenPos(
         {right - width, top + std::max(0.0f, (summary_height - height) * 0.5f)});
@@ -117,7 +122,12 @@ void show_project_card(ui::Context& context, const studio::ProjectEntry& entry,
     const float content_width = std::max(Frame::available_width() - 1, 0.0f);
     card.set_min_content_width(content_width);
     const ImVec2 top = ImGui::GetCursorScreenPos();
-    show_project_summary(context, entry, muted);
+    {
+        // A long title or folder wraps before the buttons rather than running under them.
+        WrapAt wrap(top.x + content_width - project_actions_width(context) -
+                    ImGui::GetStyle().ItemSpacing.x);
+        show_project_summary(context, entry, muted);
+    }
     const float summary_height = ImGui::GetItemRectSize().y;
     show_project_actions(context, entry, app, top.y, summary_height, top.x + content_width);
     // The row ends below the taller of its two sides.

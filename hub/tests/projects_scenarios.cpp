@@ -42,6 +42,15 @@ bool set_projects_scenario(HubApp& app, std::string_view scenario) {
         set_three_projects(app);
     }
     if (scenario == "projects-search") app.project_search = "LETTERS";
+    if (scenario == "projects-long") {
+        studio::ProjectEntry& first = app.library.projects.front();
+        first.title =
+            "The Lantern Keeper and the Long Journey Through the Northern Lights, "
+            "Director's Cut";
+        first.root =
+            "/home/ana/Sorvel Projects/Archive/2026/Collaborations/The Lantern Keeper "
+            "and the Long Journey Through the Northern Lights (Director's Cut)";
+    }
     if (scenario == "create-two") {
         app.new_project_version = app.library.installations.front().version;
         app.new_project_folder = "/home/ana/Sorvel Projects";

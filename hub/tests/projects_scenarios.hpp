@@ -1,5 +1,6 @@
 // The projects page's review scenarios: libraries with chosen cards, a search, the "More" menu
-// open and the create window with and without installations.
+// open, a first card whose title and folder are longer than its row, and the create window with
+// and without installations.
 #pragma once
 
 #include <string_view>
@@ -8,9 +9,9 @@
 
 namespace sorvel::hub::fixtures {
 
-inline constexpr std::string_view projects_scenario_names[] = {"projects-empty",  "projects-cards",
-                                                               "projects-search", "projects-menu",
-                                                               "create-none",     "create-two"};
+inline constexpr std::string_view projects_scenario_names[] = {
+    "projects-empty", "projects-cards", "projects-search", "projects-menu",
+    "projects-long",  "create-none",    "create-two"};
 
 // Sets the scenario's state; false when the scenario is not one of these.
 bool set_projects_scenario(HubApp& app, std::string_view scenario);

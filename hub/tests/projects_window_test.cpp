@@ -71,6 +71,11 @@ TEST(ProjectsPageCaptures, ShowTheCardsSearchMenuAndCreateWindow) {
     EXPECT_EQ(at("projects-cards", 1160, 300), background);
     EXPECT_EQ(at("projects-menu", 1160, 300), probe_colour(palette.surface));
     EXPECT_EQ(at("projects-menu", 700, 350), panel);
+    // ... and opens left of "More" far enough to end inside the window.
+    EXPECT_EQ(at("projects-menu", 995, 300), probe_colour(palette.surface));
+    // A folder longer than its row wraps before the buttons, so the first card grows.
+    EXPECT_EQ(at("projects-cards", 700, 305), background);
+    EXPECT_EQ(at("projects-long", 700, 305), panel);
     // "Create and open" needs a chosen version.
     EXPECT_EQ(at("create-two", 480, 556), accent);
     EXPECT_NE(at("create-none", 480, 556), accent);

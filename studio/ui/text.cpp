@@ -3,6 +3,7 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cfloat>
 
 #include "studio/ui/imgui_style.hpp"
@@ -25,9 +26,11 @@ void show_text(ui::Context& context, std::string_view text, float points, Rgba c
     if (font) ImGui::PushFont(font);
     // The bank bakes each size exactly, so the font size is the one asked for at any zoom.
     ImGui::PushStyleColor(ImGuiCol_Text, to_imvec4(colour));
-    ImGui::PushTextWrapPos(0.0f);
+    // A wrap position set by an enclosing WrapAt stays; otherwise wrap at the available edge.
+    const bool wrap_set = ImGui::GetCurrentWindow()->DC.TextWrapPos >= 0.0f;
+    if (!wrap_set) ImGui::PushTextWrapPos(0.0f);
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    ImGui::PopTextWrapPos();
+    if (!wrap_set) ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();
     if (font) ImGui::PopFont();
 }
@@ -54,6 +57,16 @@ void show_strong(ui::Context& context, std::string_view text, float points) {
 void show_heading(ui::Context& context, std::string_view text) {
     show_text(context, text, active_look(context).text_sizes.heading,
               load_active_palette(context).text);
+}
+
+WrapAt::WrapAt(float right) {
+    // The toolkit takes the wrap position in the window's own coordinates.
+    const ImGuiWindow& window = *ImGui::GetCurrentWindow();
+    ImGui::PushTextWrapPos(std::max(right - window.Pos.x + window.Scroll.x, 1.0f));
+}
+
+WrapAt::~WrapAt() {
+    ImGui::PopTextWrapPos();
 }
 
 void add_space(float points) {

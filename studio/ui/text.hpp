@@ -17,7 +17,8 @@ ImFont* proportional_font(ui::Context& context, float points);
 // The size of one line of text at `points` (no wrapping).
 ImVec2 text_size(ui::Context& context, std::string_view text, float points);
 
-// A label wrapping at the right edge of the available space.
+// A label wrapping at the right edge of the available space, or at the edge a WrapAt in force
+// sets.
 void show_text(ui::Context& context, std::string_view text, float points, Rgba colour);
 // Body-size text in the palette's text colour.
 void show_label(ui::Context& context, std::string_view text);
@@ -30,6 +31,16 @@ void show_small(ui::Context& context, std::string_view text);
 void show_strong(ui::Context& context, std::string_view text, float points);
 // The heading style: 19 points in the text colour.
 void show_heading(ui::Context& context, std::string_view text);
+
+// While the object lives, the texts shown wrap at `right` (a screen position) instead of the
+// right edge of the available space: for a column that shares its row with other items.
+class WrapAt {
+public:
+    explicit WrapAt(float right);
+    ~WrapAt();
+    WrapAt(const WrapAt&) = delete;
+    WrapAt& operator=(const WrapAt&) = delete;
+};
 
 // Adds `points` to the gap before the next item (not another gap); in a column it also counts
 // towards the height of the enclosing group or frame.

@@ -3,6 +3,7 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -22,6 +23,16 @@ Response item_response(bool clicked) {
 }
 
 namespace {
+
+// The width the toolkit gives the popup `id` when it is next shown, fitted to what it held last;
+// 0 before it is first opened. (A new menu is measured on a first frame that is not shown, so
+// from its first shown frame on the width is known before it is placed.)
+float next_menu_width(ImGuiID id) {
+    char name[20];
+    ImFormatString(name, IM_ARRAYSIZE(name), "##Popup_%08x", id);  // the toolkit's popup name
+    ImGuiWindow* window = ImGui::FindWindowByName(name);
+    return window ? ImGui::CalcWindowNextAutoFitSize(window).x : 0.0f;
+}
 
 // While the object lives, frames and buttons take the open state's fill.
 class OpenFill {
@@ -129,7 +140,13 @@ bool begin_menu_button(ui::Context& context, std::string_view label) {
     }
     if (button.clicked) ImGui::OpenPopup(popup.c_str());
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    ImGui::SetNextWindowPos({button.rect.min.x, button.rect.max.y});
+    // The menu opens below the button's left edge, moved left as far as it must to end inside
+    // the window.
+    const ImGuiViewport& viewport = *ImGui::GetMainViewport();
+    const float right = viewport.WorkPos.x + viewport.WorkSize.x;
+    const float width = next_menu_width(ImGui::GetID(popup.c_str()));
+    const float x = std::max(viewport.WorkPos.x, std::min(button.rect.min.x, right - width));
+    ImGui::SetNextWindowPos({x, button.rect.max.y});
     const bool open = ImGui::BeginPopup(popup.c_str());
     if (open) paint_open_outline(list, visuals, button.rect);
     return open;

@@ -38,9 +38,9 @@ Response show_selectable(ui::Context& context, std::string_view label, bool sele
 bool begin_combo(ui::Context& context, std::string_view label, std::string_view preview);
 void end_combo();
 
-// A standard button that opens a menu below it; true while the menu is open (add its items,
-// then call end_menu_button; an item closes it with ImGui::CloseCurrentPopup). While open, the
-// button takes the look's open fill and outline.
+// A standard button that opens a menu below it (moved left where it would pass the window's right
+// edge); true while the menu is open (add its items, then call end_menu_button; an item closes it
+// with ImGui::CloseCurrentPopup). While open, the button takes the look's open fill and outline.
 bool begin_menu_button(ui::Context& context, std::string_view label);
 void end_menu_button();
 
