@@ -21,12 +21,20 @@ namespace sorvel::hub {
 namespace {
 
 constexpr float search_width = 260;
+constexpr float min_search_width = 120;
 constexpr std::string_view use_hover_text =
     "Changes the version pin for future launches. Back up before opening with a newer editor.";
 
 void show_projects_toolbar(ui::Context& context, HubApp& app) {
     using namespace studio_ui;
-    show_text_field("search", app.project_search, "Search projects\u2026", search_width);
+    // The search field gives up width where the row is too narrow for both buttons (at a large
+    // interface scale), down to a floor.
+    const float gap = ImGui::GetStyle().ItemSpacing.x;
+    const float buttons = gap + accent_button_width(context, "Add project") + gap +
+                          accent_button_width(context, "New project");
+    const float width =
+        std::clamp(ImGui::GetContentRegionAvail().x - buttons, min_search_width, search_width);
+    show_text_field("search", app.project_search, "Search projects\u2026", width);
     ImGui::SameLine();
     if (show_accent_button(context, StudioIcon::Folder, "Add project", false).clicked) {
         add_project(app);
@@ -83,9 +91,8 @@ float button_width(ui::Context& context, std::string_view label) {
 // The width of a card's right side: "More", the gap between items, "Open".
 float project_actions_width(ui::Context& context) {
     using namespace studio_ui;
-    const float open_width =
-        text_size(context, "Open", kit_label_points).x + accent_button_extra_width;
-    return button_width(context, "More") + ImGui::GetStyle().ItemSpacing.x + open_width;
+    return button_width(context, "More") + ImGui::GetStyle().ItemSpacing.x +
+           accent_button_width(context, "Open");
 }
 
 void show_project_actions(ui::Context& context, const studio::ProjectEntry& entry, HubApp& app,

@@ -246,11 +246,13 @@ TEST(HubStartUp, MidnightByDefault) {
 
 TEST(HubStartUp, LightAtScale16AndCompactFromThePreferencesFile) {
     const StartUp start_up = capture_start_up("light-compact");
-    check_probes(start_up.image, {{"sidebar", 304, 512, 0xF7F8FB},
-                                  {"scaled sidebar's edge", 349, 400, 0xF7F8FB},
-                                  {"background", 1152, 720, 0xE7EAF0},
-                                  {"beside the scaled sidebar", 356, 400, 0xE7EAF0},
-                                  {"selected navigation", 307, 246, 0xD0DCF2}});
+    check_probes(start_up.image,
+                 {{"sidebar", 304, 512, 0xF7F8FB},
+                  {"scaled sidebar's edge", 349, 400, 0xF7F8FB},
+                  {"background", 1152, 720, 0xE7EAF0},
+                  {"beside the scaled sidebar", 356, 400, 0xE7EAF0},
+                  {"selected navigation", 307, 246, 0xD0DCF2},
+                  {"Add project, where the narrowed search field ends", 780, 225, 0xFFFFFF}});
 }
 
 TEST(HubStartUp, InvalidPreferencesStartInMidnightAtScaleOneAndStayAsTheyWere) {

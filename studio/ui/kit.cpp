@@ -70,15 +70,18 @@ Response show_icon_button(ui::Context& context, StudioIcon icon, std::string_vie
     return response;
 }
 
+float accent_button_width(ui::Context& context, std::string_view label) {
+    return text_size(context, label, kit_label_points).x + accent_button_extra_width;
+}
+
 Response show_accent_button(ui::Context& context, StudioIcon icon, std::string_view label,
                             bool primary) {
     const ThemePalette palette = load_active_palette(context);
     const Rgba base = primary ? palette.accent : palette.surface;
     Rgba label_colour = primary ? primary_label_colour(palette.accent) : palette.text;
 
-    const ImVec2 label_size = text_size(context, label, kit_label_points);
-    const Response response = invisible_button(
-        label, {label_size.x + accent_button_extra_width, accent_button_min_height});
+    const Response response =
+        invisible_button(label, {accent_button_width(context, label), accent_button_min_height});
     const bool disabled = ui_disabled();
     const ButtonState state = disabled           ? ButtonState::disabled
                               : response.pressed ? ButtonState::pressed
@@ -95,6 +98,7 @@ Response show_accent_button(ui::Context& context, StudioIcon icon, std::string_v
 
     if (disabled) label_colour = half_strength(palette.muted);
     paint_icon(painter, icon_square(response.rect, 17), icon, label_colour);
+    const ImVec2 label_size = text_size(context, label, kit_label_points);
     draw_label(context, list, label,
                {response.rect.min.x + 31, response.rect.centre().y - label_size.y * 0.5f},
                label_colour, response.rect);

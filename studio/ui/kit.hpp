@@ -26,6 +26,8 @@ Response show_icon_button(ui::Context& context, StudioIcon icon, std::string_vie
 // follows the state and it is disabled inside a disabled scope.
 Response show_accent_button(ui::Context& context, StudioIcon icon, std::string_view label,
                             bool primary);
+// The width show_accent_button gives a button with `label`.
+float accent_button_width(ui::Context& context, std::string_view label);
 
 // A small muted label: 11 points in `muted`, wrapping.
 void show_caption(ui::Context& context, std::string_view text);
