@@ -47,9 +47,11 @@ constexpr KeyPattern key_pattern(std::string_view name) {
     return pattern;
 }
 
-// Reading state of one document: the text, the cursor and the nesting budget.
+// Reading state of one document: the text, the cursor, the nesting budget and the first error.
 // Every method that reads a value first skips whitespace; each leaves the cursor right after what
-// it took. Errors carry their position as the text rules say (at the byte or at the cursor).
+// it took. A step that fails gives false and leaves its error in the reader (error()); errors are
+// final: a read stops at the first one. Errors carry their position as the text rules say (at the
+// byte or at the cursor).
 class TextReader {
 public:
     static constexpr int end_of_text = -1;
@@ -59,6 +61,12 @@ public:
 
     std::string_view text() const { return text_; }
     std::size_t cursor() const { return cursor_; }
+
+    // Whether a step has failed, and its error.
+    bool failed() const { return failed_; }
+    const Error& error() const { return error_; }
+    // The error with the cursor as its position when it has none yet (for the top-level entry).
+    Error take_error();
 
     // Skips whitespace and returns the next byte without taking it, or end_of_text.
     // Always inlined: it is the reader's most frequent step.
@@ -100,29 +108,31 @@ public:
         ++cursor_;
     }
 
-    // Errors "at the byte" (the byte being looked at, or the end of the text) and "at the cursor".
-    Error error_at_byte(std::string_view message) const;
-    Error error_at_cursor(std::string_view message) const;
-    static Error unpositioned(std::string message) {
-        return Error{std::move(message), 0, false};
-    }
-    // Gives an unpositioned error the current cursor; positioned errors pass unchanged.
-    Error fix(Error error) const;
+    // Each records its error and gives false: "at the byte" (the byte being looked at, or the end
+    // of the text), "at the cursor", or unpositioned (it takes the cursor of the innermost
+    // container reader that owns it, at that reader's closing step).
+    [[gnu::cold, gnu::noinline]] bool fail_at_byte(std::string_view message);
+    [[gnu::cold, gnu::noinline]] bool fail_at_cursor(std::string_view message);
+    [[gnu::cold, gnu::noinline]] bool fail_unpositioned(std::string message);
+    // After the body of a container failed (the bracket `open` read): a positioned error stands;
+    // an unpositioned one takes the cursor after the container's closing step, whose own error
+    // is dropped. Gives false.
+    [[gnu::cold, gnu::noinline]] bool close_after_error(char open);
 
     // Takes one from the nesting budget before a reader opens a bracket of its own; the bracket is
-    // the next byte. Gives "recursion limit exceeded" at the bracket when the budget runs out.
-    Status enter() {
-        if (--budget_ == 0) return nesting_exceeded();
-        return {};
+    // the next byte. Fails with "recursion limit exceeded" at the bracket when the budget runs out.
+    bool enter() {
+        if (--budget_ == 0) return fail_at_byte("recursion limit exceeded");
+        return true;
     }
     void leave() {
         ++budget_;
     }
 
-    // The string token whose opening quote is the next byte. The view points into the text when the
-    // string has no escapes and into the reader's scratch buffer otherwise; it stays valid until
-    // the next string is read.
-    Result<std::string_view> string_token();
+    // The string token whose opening quote is the next byte, into `out`. The view points into the
+    // text when the string has no escapes and into the reader's scratch buffer otherwise; it stays
+    // valid until the next string is read.
+    bool string_token(std::string_view& out);
     // With the cursor on the opening quote of a key: takes the key and gives true when it is the
     // name of `pattern`; otherwise gives false and moves nothing. Compares 32 bytes at once.
     bool take_key(const KeyPattern& pattern) {
@@ -147,36 +157,36 @@ public:
 #endif
     }
     // The number token whose first byte (`-` or a digit) is the next byte.
-    Status number_token(Number& number) {
-        if (short_number(number)) return {};
-        return number_token_rest(number);
+    bool number_token(Number& number) {
+        return short_number(number) || number_token_rest(number);
     }
     // Takes the rest of a literal whose first byte was just taken ("rue", "alse", "ull").
-    Status literal_rest(std::string_view rest);
+    bool literal_rest(std::string_view rest);
     // Skips one well-formed value of any nesting depth, using no nesting budget.
-    Status skip_value();
+    bool skip_value();
     // Refuses the value at the cursor: "invalid type: {found}, expected {expecting}", reading the
     // value's first token; a `[` or `{` is only looked at. Gives the token's own error if
-    // malformed.
-    Error refuse(std::string_view expecting);
+    // malformed. Always gives false.
+    [[gnu::cold, gnu::noinline]] bool refuse(std::string_view expecting);
 
     // The closing steps of the containers. Each skips whitespace and takes the closing bracket when
     // it is next (the array step takes a `,` and the whitespace after it when that is next).
     // Each of these steps takes its common case here and leaves every other case, from the same
     // cursor, to its general form (the *_rest functions).
-    Status close_array() {
+    bool close_array() {
         if (peek() != ']') return close_array_rest();
         take();
-        return {};
+        return true;
     }
-    Status close_object() {
+    bool close_object() {
         if (peek() != '}') return close_object_rest();
         take();
-        return {};
+        return true;
     }
     // After the `{` of an object form and after each member: whether another member follows (the
-    // cursor is then on the key's opening quote), or the object's `}` is next (not taken).
-    Result<bool> next_member(bool first) {
+    // cursor is then on the key's opening quote). False when the object's `}` is next (not taken)
+    // or when the text is malformed (failed()).
+    [[gnu::always_inline]] bool next_member(bool first) {
         const int c = peek();
         if (c == '}') return false;
         if (first) {
@@ -189,8 +199,9 @@ public:
         }
         return next_member_rest(first);
     }
-    // After the `[` of an array and after each element: whether another element follows.
-    Result<bool> next_element(bool first) {
+    // After the `[` of an array and after each element: whether another element follows. False
+    // when the `]` is next (not taken) or when the text is malformed (failed()).
+    [[gnu::always_inline]] bool next_element(bool first) {
         const int c = peek();
         if (c == ']') return false;
         if (first) {
@@ -204,27 +215,26 @@ public:
         return next_element_rest(first);
     }
     // The `:` after a key.
-    Status colon() {
+    bool colon() {
         if (peek() != ':') return colon_missing();
         take();
-        return {};
+        return true;
     }
 
 private:
-    Status nesting_exceeded() const;
-    Status close_array_rest();
-    Status close_object_rest();
-    Result<bool> next_member_rest(bool first);
-    Result<bool> next_element_rest(bool first);
+    [[gnu::noinline]] bool close_array_rest();
+    [[gnu::noinline]] bool close_object_rest();
+    [[gnu::noinline]] bool next_member_rest(bool first);
+    [[gnu::noinline]] bool next_element_rest(bool first);
     // The error where a colon was expected.
-    Status colon_missing();
+    [[gnu::cold, gnu::noinline]] bool colon_missing();
     int peek_after_whitespace();
     bool short_number(Number& number);
     // number_token() for the forms that short_number() leaves.
-    Status number_token_rest(Number& number);
-    Status scan_string_rest(std::size_t start, bool decode);
-    Status decode_escape(bool decode);
-    Result<std::uint16_t> hex_escape();
+    bool number_token_rest(Number& number);
+    bool scan_string_rest(std::size_t start, bool decode);
+    bool decode_escape(bool decode);
+    bool hex_escape(std::uint16_t& value);
     // The first 19 significant digits of a number, and the power of ten that scales them.
     struct ScannedNumber {
         bool negative = false;
@@ -234,11 +244,13 @@ private:
         std::uint64_t mantissa = 0;
         long long power = 0;  // magnitude = mantissa * 10^power, when not truncated
     };
-    Status scan_number(ScannedNumber& number);
+    bool scan_number(ScannedNumber& number);
 
     std::string_view text_;
     std::size_t cursor_ = 0;
     int budget_ = nesting_budget;
+    bool failed_ = false;
+    Error error_;
     std::string scratch_;
 };
 
