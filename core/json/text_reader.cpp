@@ -21,11 +21,6 @@
 namespace sorvel::json {
 namespace {
 
-// Powers of ten that are exact doubles.
-constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 constexpr std::string_view eof_value = "EOF while parsing a value";
 constexpr std::string_view eof_string = "EOF while parsing a string";
 constexpr std::string_view eof_list = "EOF while parsing a list";
@@ -408,40 +403,6 @@ bool TextReader::scan_number(ScannedNumber& n) {
     return true;
 }
 
-// The common short forms, an unsigned integer or a plain decimal of at most 19 digits (255,
-// 0.125, 16.0), read in one pass; false leaves the cursor for the general scan.
-bool TextReader::short_number(Number& number) {
-    const char* const begin = text_.data();
-    const char* const end = begin + text_.size();
-    const char* const start = begin + cursor_;
-    const char* p = start;
-    std::uint64_t mantissa = 0;
-    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
-        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-    const auto integer_digits = p - start;
-    if (integer_digits == 0 || integer_digits > 19 || (*start == '0' && integer_digits > 1))
-        return false;
-    long fraction_digits = 0;
-    if (p < end && *p == '.') {
-        const char* const fraction = ++p;
-        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-        fraction_digits = p - fraction;
-        if (fraction_digits == 0 || integer_digits + fraction_digits > 19) return false;
-    }
-    if (p < end && (*p == 'e' || *p == 'E')) return false;
-    if (fraction_digits == 0) {
-        number.kind = NumberKind::unsigned_integer;
-        number.unsigned_value = mantissa;
-    } else {
-        if (mantissa > (std::uint64_t{1} << 53)) return false;
-        number.kind = NumberKind::floating;
-        number.float_value = static_cast<double>(mantissa) / exact_powers_of_ten[fraction_digits];
-    }
-    cursor_ = static_cast<std::size_t>(p - begin);
-    return true;
-}
-
 bool TextReader::number_token_rest(Number& number) {
     const std::size_t start = cursor_;
     ScannedNumber scanned;
@@ -474,8 +435,9 @@ bool TextReader::number_token_rest(Number& number) {
     if (!scanned.truncated && scanned.mantissa <= (std::uint64_t{1} << 53) &&
         scanned.power >= -22 && scanned.power <= 22) {
         const auto mantissa = static_cast<double>(scanned.mantissa);
-        const double magnitude = scanned.power < 0 ? mantissa / exact_powers_of_ten[-scanned.power]
-                                                   : mantissa * exact_powers_of_ten[scanned.power];
+        const double magnitude = scanned.power < 0
+                                     ? mantissa / detail::exact_powers_of_ten[-scanned.power]
+                                     : mantissa * detail::exact_powers_of_ten[scanned.power];
         number.float_value = scanned.negative ? -magnitude : magnitude;
         return true;
     }

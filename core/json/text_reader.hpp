@@ -17,6 +17,13 @@
 
 namespace sorvel::json {
 
+namespace detail {
+// Powers of ten that are exact doubles.
+inline constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+}  // namespace detail
+
 enum class NumberKind : std::uint8_t { unsigned_integer, signed_integer, floating };
 
 // A number token, classified: unsigned (no sign, fraction or exponent, fits 64 bits), signed
@@ -157,7 +164,7 @@ public:
 #endif
     }
     // The number token whose first byte (`-` or a digit) is the next byte.
-    bool number_token(Number& number) {
+    [[gnu::always_inline]] bool number_token(Number& number) {
         return short_number(number) || number_token_rest(number);
     }
     // Takes the rest of a literal whose first byte was just taken ("rue", "alse", "ull").
@@ -229,9 +236,43 @@ private:
     // The error where a colon was expected.
     [[gnu::cold, gnu::noinline]] bool colon_missing();
     int peek_after_whitespace();
-    bool short_number(Number& number);
+    // The common short forms, an unsigned integer or a plain decimal of at most 19 digits (255,
+    // 0.125, 16.0), read in one pass; false leaves the cursor for the general scan. Inlined so
+    // that the number stays in registers on its way to the codec.
+    [[gnu::always_inline]] bool short_number(Number& number) {
+        const char* const begin = text_.data();
+        const char* const end = begin + text_.size();
+        const char* const start = begin + cursor_;
+        const char* p = start;
+        std::uint64_t mantissa = 0;
+        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        const auto integer_digits = p - start;
+        if (integer_digits == 0 || integer_digits > 19 || (*start == '0' && integer_digits > 1))
+            return false;
+        long fraction_digits = 0;
+        if (p < end && *p == '.') {
+            const char* const fraction = ++p;
+            while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+                mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+            fraction_digits = p - fraction;
+            if (fraction_digits == 0 || integer_digits + fraction_digits > 19) return false;
+        }
+        if (p < end && (*p == 'e' || *p == 'E')) return false;
+        if (fraction_digits == 0) {
+            number.kind = NumberKind::unsigned_integer;
+            number.unsigned_value = mantissa;
+        } else {
+            if (mantissa > (std::uint64_t{1} << 53)) return false;
+            number.kind = NumberKind::floating;
+            number.float_value =
+                static_cast<double>(mantissa) / detail::exact_powers_of_ten[fraction_digits];
+        }
+        cursor_ = static_cast<std::size_t>(p - begin);
+        return true;
+    }
     // number_token() for the forms that short_number() leaves.
-    bool number_token_rest(Number& number);
+    [[gnu::noinline]] bool number_token_rest(Number& number);
     bool scan_string_rest(std::size_t start, bool decode);
     bool decode_escape(bool decode);
     bool hex_escape(std::uint16_t& value);
