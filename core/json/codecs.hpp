@@ -111,12 +111,14 @@ struct Null {
     static void write(TextWriter& w, Value) { w.null(); }
 };
 
-// Reads a number token at the cursor, or refuses a value that is not a number with `expecting`.
+// Reads a number token at the cursor and gives it to `take(const Number&)`, or refuses a value
+// that is not a number with `expecting`.
+template <class Take>
 [[gnu::always_inline]] inline bool read_number(TextReader& r, std::string_view expecting,
-                                               Number& number) {
+                                               Take&& take) {
     const int c = r.peek();
     if (c != '-' && (c < '0' || c > '9')) return r.refuse(expecting);
-    return r.number_token(number);
+    return r.visit_number(take);
 }
 
 template <class Int, const std::string_view& Kind>
@@ -124,26 +126,26 @@ struct Integer {
     using Value = Int;
     static constexpr std::string_view expecting = Kind;
     static bool read(TextReader& r, Value& out) {
-        Number number;
-        if (!read_number(r, expecting, number)) return false;
-        switch (number.kind) {
-            case NumberKind::unsigned_integer:
-                if (number.unsigned_value <=
-                    static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) {
-                    out = static_cast<Int>(number.unsigned_value);
-                    return true;
-                }
-                break;
-            case NumberKind::signed_integer:
-                if constexpr (std::is_signed_v<Int>) {
-                    out = static_cast<Int>(number.signed_value);
-                    return true;
-                }
-                break;
-            case NumberKind::floating:
-                break;
-        }
-        return detail::refuse_number(r, number, expecting);
+        return read_number(r, expecting, [&](const Number& number) {
+            switch (number.kind) {
+                case NumberKind::unsigned_integer:
+                    if (number.unsigned_value <=
+                        static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) {
+                        out = static_cast<Int>(number.unsigned_value);
+                        return true;
+                    }
+                    break;
+                case NumberKind::signed_integer:
+                    if constexpr (std::is_signed_v<Int>) {
+                        out = static_cast<Int>(number.signed_value);
+                        return true;
+                    }
+                    break;
+                case NumberKind::floating:
+                    break;
+            }
+            return detail::refuse_number(r, number, expecting);
+        });
     }
     static void write(TextWriter& w, Value value) { w.integer(value); }
 };
@@ -164,20 +166,20 @@ struct F32 {
     using Value = float;
     static constexpr std::string_view expecting = "f32";
     static bool read(TextReader& r, Value& out) {
-        Number number;
-        if (!read_number(r, expecting, number)) return false;
-        switch (number.kind) {
-            case NumberKind::unsigned_integer:
-                out = static_cast<float>(number.unsigned_value);
-                break;
-            case NumberKind::signed_integer:
-                out = static_cast<float>(number.signed_value);
-                break;
-            case NumberKind::floating:
-                out = static_cast<float>(number.float_value);
-                break;
-        }
-        return true;
+        return read_number(r, expecting, [&](const Number& number) {
+            switch (number.kind) {
+                case NumberKind::unsigned_integer:
+                    out = static_cast<float>(number.unsigned_value);
+                    break;
+                case NumberKind::signed_integer:
+                    out = static_cast<float>(number.signed_value);
+                    break;
+                case NumberKind::floating:
+                    out = static_cast<float>(number.float_value);
+                    break;
+            }
+            return true;
+        });
     }
     // A float that is not finite is written as null, which this codec does not read back.
     static void write(TextWriter& w, Value value) { w.f32(value); }

@@ -22,6 +22,39 @@ namespace detail {
 inline constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Division by 5^k, k from 0 to 19, without a divide instruction: `inverse` is the inverse of 5^k
+// modulo 2^64 and `limit` is (2^64 - 1) / 5^k, so that m is a multiple of 5^k exactly when
+// m * inverse (modulo 2^64) <= limit, and that product is then m / 5^k.
+struct FivePower {
+    std::uint64_t inverse = 0;
+    std::uint64_t limit = 0;
+    double binary_fraction = 1;  // 2^-k, which scales m / 5^k to m / 10^k exactly
+};
+inline constexpr auto five_powers = [] {
+    std::array<FivePower, 20> powers{};
+    std::uint64_t power = 1;
+    double fraction = 1;
+    for (FivePower& p : powers) {
+        // Each Newton step doubles the count of correct low bits (3 to begin with, as 5^k is odd).
+        std::uint64_t inverse = power;
+        for (int step = 0; step < 5; ++step) inverse *= 2 - power * inverse;
+        p = {inverse, ~std::uint64_t{0} / power, fraction};
+        power *= 5;
+        fraction /= 2;
+    }
+    return powers;
+}();
+
+// mantissa / 10^k correctly rounded, for mantissa <= 2^53 and k from 1 to 19. A decimal that is an
+// exact binary fraction (0.5, 0.125, 16.0) is mantissa / 5^k, an exact integer, times 2^-k, which
+// needs no divide instruction; any other takes one correctly rounded division.
+[[gnu::always_inline]] inline double decimal_value(std::uint64_t mantissa, long k) {
+    const FivePower& five = five_powers[static_cast<std::size_t>(k)];
+    if (const std::uint64_t quotient = mantissa * five.inverse; quotient <= five.limit)
+        return static_cast<double>(quotient) * five.binary_fraction;
+    return static_cast<double>(mantissa) / exact_powers_of_ten[k];
+}
 }  // namespace detail
 
 enum class NumberKind : std::uint8_t { unsigned_integer, signed_integer, floating };
@@ -163,9 +196,20 @@ public:
         return false;
 #endif
     }
-    // The number token whose first byte (`-` or a digit) is the next byte.
-    [[gnu::always_inline]] bool number_token(Number& number) {
-        return short_number(number) || number_token_rest(number);
+    // The number token whose first byte (`-` or a digit) is the next byte, given to
+    // `take(const Number&)`, whose result this gives. The common short forms reach `take` in
+    // registers, with their kind known where it is inlined.
+    template <class Take>
+    [[gnu::always_inline]] bool visit_number(Take&& take) {
+        if (Number number; short_number(number)) return take(number);
+        Number number;
+        return number_token_rest(number) && take(number);
+    }
+    bool number_token(Number& number) {
+        return visit_number([&number](const Number& token) {
+            number = token;
+            return true;
+        });
     }
     // Takes the rest of a literal whose first byte was just taken ("rue", "alse", "ull").
     bool literal_rest(std::string_view rest);
@@ -265,8 +309,7 @@ private:
         } else {
             if (mantissa > (std::uint64_t{1} << 53)) return false;
             number.kind = NumberKind::floating;
-            number.float_value =
-                static_cast<double>(mantissa) / detail::exact_powers_of_ten[fraction_digits];
+            number.float_value = detail::decimal_value(mantissa, fraction_digits);
         }
         cursor_ = static_cast<std::size_t>(p - begin);
         return true;

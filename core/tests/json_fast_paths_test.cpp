@@ -141,5 +141,32 @@ TEST(JsonFastPaths, WhitespaceRunsOfEveryLength) {
     }
 }
 
+// A short decimal's value without a divide instruction, where it is an exact binary fraction, is
+// the quotient that one division gives, for mantissas that are and are not multiples of 5^k.
+TEST(JsonFastPaths, ShortDecimalsEqualOneDivision) {
+    std::uint64_t state = 0x9E3779B97F4A7C15;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    const std::uint64_t limit = std::uint64_t{1} << 53;
+    for (long k = 1; k <= 19; ++k) {
+        std::uint64_t five = 1;
+        for (long i = 0; i < k && five < limit; ++i) five *= 5;
+        for (int n = 0; n < 20000; ++n) {
+            const std::uint64_t m =
+                n % 2 ? next() % (limit + 1) : (next() % (limit / five + 1)) * five;
+            EXPECT_EQ(json::detail::decimal_value(m, k),
+                      static_cast<double>(m) / json::detail::exact_powers_of_ten[k])
+                << m << " / 10^" << k;
+        }
+        EXPECT_EQ(json::detail::decimal_value(limit, k),
+                  static_cast<double>(limit) / json::detail::exact_powers_of_ten[k]);
+        EXPECT_EQ(json::detail::decimal_value(0, k), 0.0);
+    }
+}
+
 }  // namespace
 }  // namespace sorvel::test
