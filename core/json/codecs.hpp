@@ -3,6 +3,7 @@
 // schema.hpp.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -244,13 +245,26 @@ template <class Element>
 struct List {
     using Value = std::vector<typename Element::Value>;
     static constexpr std::string_view expecting = "a sequence";
+
+    // Its address names the lists of this element type to the reader.
+    static constexpr char kind = 0;
+
+    // The capacity a list takes at its first element: lists of one element type in a document
+    // tend to have alike lengths, so the last one's length, at least 4 (most lists are short) and
+    // at most 64 KiB of elements, saves the regrowths.
+    static std::size_t first_capacity(const TextReader& r) {
+        constexpr std::size_t most =
+            std::max<std::size_t>(4, (64 << 10) / sizeof(typename Value::value_type));
+        return std::clamp<std::size_t>(r.list_length_guess(&kind), 4, most);
+    }
     static bool read(TextReader& r, Value& out) {
         out.clear();
         return detail::read_bracketed(r, '[', expecting, [&] {
             for (bool first = true; r.next_element(first); first = false) {
-                if (first) out.reserve(4);  // most lists are short; saves the first regrowths
+                if (first) out.reserve(first_capacity(r));
                 if (!read_fresh<Element>(r, out.emplace_back())) return false;
             }
+            r.remember_list_length(&kind, out.size());
             return !r.failed();
         });
     }

@@ -265,6 +265,15 @@ public:
         }
         return next_element_rest(first);
     }
+    // The length of the last list of the kind that `kind` names read in this document (0 when
+    // none was, or its record was since taken by another kind), a first guess at the next one's.
+    std::size_t list_length_guess(const void* kind) const {
+        const ListLength& entry = list_lengths_[list_slot(kind)];
+        return entry.kind == kind ? entry.length : 0;
+    }
+    void remember_list_length(const void* kind, std::size_t length) {
+        list_lengths_[list_slot(kind)] = {kind, length};
+    }
     // The `:` after a key.
     bool colon() {
         if (peek() != ':') return colon_missing();
@@ -330,12 +339,21 @@ private:
     };
     bool scan_number(ScannedNumber& number);
 
+    struct ListLength {
+        const void* kind = nullptr;
+        std::size_t length = 0;
+    };
+    static std::size_t list_slot(const void* kind) {
+        return (reinterpret_cast<std::uintptr_t>(kind) >> 3) % 16;
+    }
+
     std::string_view text_;
     std::size_t cursor_ = 0;
     int budget_ = nesting_budget;
     bool failed_ = false;
     Error error_;
     std::string scratch_;
+    std::array<ListLength, 16> list_lengths_{};
 };
 
 // "invalid type: " + found + ", expected " + expecting.
