@@ -43,7 +43,8 @@ namespace detail {
 // nesting budget, runs `body` after the bracket, then the closing step. An unpositioned error of
 // the body takes the cursor after the closing step.
 template <class Body>
-bool read_bracketed(TextReader& r, char open, std::string_view expecting, Body&& body) {
+[[gnu::always_inline]] inline bool read_bracketed(TextReader& r, char open,
+                                                  std::string_view expecting, Body&& body) {
     if (r.peek() != open) return r.refuse(expecting);
     if (!r.enter()) return false;
     r.take();
