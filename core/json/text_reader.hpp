@@ -131,10 +131,20 @@ public:
                         _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k)),
                                        _mm_set1_epi8(' '))));
                 };
-                const int indent = std::countr_one(spaces_in(0) | spaces_in(16) << 16);
+                const std::uint32_t spaces = spaces_in(0) | spaces_in(16) << 16;
+                // Most lines are indented as the line before: the cursor moves by that guess,
+                // which the spaces only confirm, so what follows need not wait for them.
+                const std::uint32_t guessed = (std::uint32_t{1} << indent_) - 1;
+                const auto after_guess = static_cast<unsigned char>(line[indent_]);
+                if ((spaces & (guessed << 1 | 1)) == guessed && after_guess > ' ') {
+                    cursor_ += 1 + indent_;
+                    return after_guess;
+                }
+                const int indent = std::countr_one(spaces);
                 if (indent < 32) {
                     const auto next = static_cast<unsigned char>(line[indent]);
                     if (next > ' ') {
+                        indent_ = static_cast<std::size_t>(indent);
                         cursor_ += 1 + static_cast<std::size_t>(indent);
                         return next;
                     }
@@ -349,6 +359,7 @@ private:
 
     std::string_view text_;
     std::size_t cursor_ = 0;
+    std::size_t indent_ = 0;  // spaces after the last line break taken in one step, below 32
     int budget_ = nesting_budget;
     bool failed_ = false;
     Error error_;

@@ -141,6 +141,27 @@ TEST(JsonFastPaths, WhitespaceRunsOfEveryLength) {
     }
 }
 
+// Lines indented as the line before and otherwise, one byte more or less, and a guessed
+// indentation followed by other whitespace, each with and without room after it.
+TEST(JsonFastPaths, IndentationGuessedFromTheLineBefore) {
+    for (std::size_t a = 0; a <= 34; ++a) {
+        for (std::size_t b = 0; b <= 34; ++b) {
+            const std::string first = "\n" + std::string(a, ' ');
+            const std::string second = "\n" + std::string(b, ' ');
+            for (const std::string& tail : {std::string(), std::string(40, ' ')}) {
+                const std::string text = "{" + first + "\"only\"" + second + ":" + first + "\"x\"" +
+                                         second + "\t" + first + "}" + tail;
+                EXPECT_EQ(read_ok<One>(text).only, "x") << a << " " << b;
+                const std::string broken = "{" + first + "\"only\"" + first + ":" + first +
+                                           "\"x\"," + second + "\x0b" + first + "}" + tail;
+                EXPECT_EQ(error_of<One>(broken),
+                          "key must be a string at line 5 column " + std::to_string(b + 1))
+                    << a << " " << b;
+            }
+        }
+    }
+}
+
 // A short decimal's value without a divide instruction, where it is an exact binary fraction, is
 // the quotient that one division gives, for mantissas that are and are not multiples of 5^k.
 TEST(JsonFastPaths, ShortDecimalsEqualOneDivision) {
