@@ -15,12 +15,12 @@ namespace sorvel::studio {
 struct PathCodec {
     using Value = std::string;
     static constexpr std::string_view expecting = "path string";
-    static json::Status read(json::TextReader& r, Value& out) {
-        if (r.peek() != '"') return std::unexpected(r.refuse(expecting));
-        auto token = r.string_token();
-        if (!token) return std::unexpected(std::move(token.error()));
-        out.assign(token->data(), token->size());
-        return {};
+    static bool read(json::TextReader& r, Value& out) {
+        if (r.peek() != '"') return r.refuse(expecting);
+        std::string_view token;
+        if (!r.string_token(token)) return false;
+        out.assign(token.data(), token.size());
+        return true;
     }
     static void write(json::TextWriter& w, const Value& value) { w.string(value); }
 };

@@ -11,15 +11,15 @@ char lower_ascii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-json::Status read_member_value(json::TextReader& r, LooseValue& value) {
+bool read_member_value(json::TextReader& r, LooseValue& value) {
     const int c = r.peek();
     switch (c) {
         case '"': {
-            auto token = r.string_token();
-            if (!token) return std::unexpected(std::move(token.error()));
+            std::string_view token;
+            if (!r.string_token(token)) return false;
             value.kind = LooseValue::Kind::text;
-            value.text.assign(token->data(), token->size());
-            return {};
+            value.text.assign(token.data(), token.size());
+            return true;
         }
         case 'n':
             r.take();
@@ -40,26 +40,22 @@ json::Status read_member_value(json::TextReader& r, LooseValue& value) {
                 value.kind = LooseValue::Kind::number;
                 return r.number_token(value.number);
             }
-            return std::unexpected(r.refuse("a value"));
+            return r.refuse("a value");
     }
 }
 
-json::Status read_members(json::TextReader& r, LooseObject& object) {
-    for (bool first = true;; first = false) {
-        auto more = r.next_member(first);
-        if (!more) return std::unexpected(std::move(more.error()));
-        if (!*more) return {};
-        auto key = r.string_token();
-        if (!key) return std::unexpected(std::move(key.error()));
-        std::string name(*key);
-        if (object.find(name)) {
-            return std::unexpected(r.error_at_cursor("duplicate field `" + name + "`"));
-        }
-        if (auto s = r.colon(); !s) return s;
+bool read_members(json::TextReader& r, LooseObject& object) {
+    for (bool first = true; r.next_member(first); first = false) {
+        std::string_view key;
+        if (!r.string_token(key)) return false;
+        std::string name(key);
+        if (object.find(name)) return r.fail_at_cursor("duplicate field `" + name + "`");
+        if (!r.colon()) return false;
         LooseValue value;
-        if (auto s = read_member_value(r, value); !s) return s;
+        if (!read_member_value(r, value)) return false;
         object.members.emplace_back(std::move(name), std::move(value));
     }
+    return !r.failed();
 }
 
 }  // namespace
@@ -95,12 +91,11 @@ bool LooseObject::is_one(std::string_view key) const {
 std::expected<LooseObject, std::string> parse_loose_object(std::string_view text) {
     json::TextReader r(text);
     LooseObject object;
-    json::Status status =
+    bool read =
         json::detail::read_bracketed(r, '{', "a map", [&] { return read_members(r, object); });
-    if (status && r.peek() != json::TextReader::end_of_text) {
-        status = std::unexpected(r.error_at_byte("trailing characters"));
-    }
-    if (!status) return std::unexpected(json::error_text(text, r.fix(std::move(status.error()))));
+    if (read && r.peek() != json::TextReader::end_of_text)
+        read = r.fail_at_byte("trailing characters");
+    if (!read) return std::unexpected(json::error_text(text, r.take_error()));
     return object;
 }
 

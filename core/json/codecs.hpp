@@ -3,6 +3,7 @@
 // schema.hpp.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -19,16 +20,16 @@
 namespace sorvel::json {
 
 // A codec is a type with `using Value`, `static constexpr std::string_view expecting`,
-//   static Status read(TextReader&, Value& out);
+//   static bool read(TextReader&, Value& out);
 // which reads one value at the cursor (whitespace allowed before it) into `out`, replacing what
-// `out` held, or gives the first error, and
+// `out` held, or gives false with the first error held by the reader, and
 //   static void write(TextWriter&, const Value&);
 // which writes one value where the writer stands (after a key, an element start, or at the top).
 
 // Reads into a value that was just value-initialised; codecs that would first reset their value
 // (records) skip that step here.
 template <class Codec>
-Status read_fresh(TextReader& r, typename Codec::Value& out) {
+bool read_fresh(TextReader& r, typename Codec::Value& out) {
     if constexpr (requires { Codec::read_fresh(r, out); }) {
         return Codec::read_fresh(r, out);
     } else {
@@ -42,17 +43,21 @@ namespace detail {
 // nesting budget, runs `body` after the bracket, then the closing step. An unpositioned error of
 // the body takes the cursor after the closing step.
 template <class Body>
-Status read_bracketed(TextReader& r, char open, std::string_view expecting, Body&& body) {
-    if (r.peek() != open) return std::unexpected(r.refuse(expecting));
-    if (auto entered = r.enter(); !entered) return entered;
+[[gnu::always_inline]] inline bool read_bracketed(TextReader& r, char open,
+                                                  std::string_view expecting, Body&& body) {
+    if (r.peek() != open) return r.refuse(expecting);
+    if (!r.enter()) return false;
     r.take();
-    Status result = body();
+    const bool read = body();
     r.leave();
-    if (!result && result.error().positioned) return result;
-    Status closed = open == '[' ? r.close_array() : r.close_object();
-    if (!result) return std::unexpected(r.fix(std::move(result.error())));
-    return closed;
+    if (!read) return r.close_after_error(open);
+    return open == '[' ? r.close_array() : r.close_object();
 }
+
+// Refuses a number that an integer codec does not take: a float by its type, an integer out of
+// range by its value. Gives false.
+[[gnu::cold, gnu::noinline]] bool refuse_number(TextReader& r, const Number& number,
+                                                std::string_view expecting);
 
 std::string invalid_value(const Number& number, std::string_view kind);
 std::string invalid_length(std::size_t index, std::string_view expecting);
@@ -73,12 +78,12 @@ void write_elements(TextWriter& w, const Range& elements) {
 struct Text {
     using Value = std::string;
     static constexpr std::string_view expecting = "a string";
-    static Status read(TextReader& r, Value& out) {
-        if (r.peek() != '"') return std::unexpected(r.refuse(expecting));
-        auto token = r.string_token();
-        if (!token) return std::unexpected(std::move(token.error()));
-        out.assign(token->data(), token->size());
-        return {};
+    static bool read(TextReader& r, Value& out) {
+        if (r.peek() != '"') return r.refuse(expecting);
+        std::string_view token;
+        if (!r.string_token(token)) return false;
+        out.assign(token.data(), token.size());
+        return true;
     }
     static void write(TextWriter& w, const Value& value) { w.string(value); }
 };
@@ -86,9 +91,9 @@ struct Text {
 struct Bool {
     using Value = bool;
     static constexpr std::string_view expecting = "a boolean";
-    static Status read(TextReader& r, Value& out) {
+    static bool read(TextReader& r, Value& out) {
         const int c = r.peek();
-        if (c != 't' && c != 'f') return std::unexpected(r.refuse(expecting));
+        if (c != 't' && c != 'f') return r.refuse(expecting);
         r.take();
         out = c == 't';
         return r.literal_rest(out ? "rue" : "alse");
@@ -100,47 +105,49 @@ struct Bool {
 struct Null {
     struct Value {};
     static constexpr std::string_view expecting = "unit";
-    static Status read(TextReader& r, Value&) {
-        if (r.peek() != 'n') return std::unexpected(r.refuse(expecting));
+    static bool read(TextReader& r, Value&) {
+        if (r.peek() != 'n') return r.refuse(expecting);
         r.take();
         return r.literal_rest("ull");
     }
     static void write(TextWriter& w, Value) { w.null(); }
 };
 
-// Reads a number token at the cursor, or refuses a value that is not a number with `expecting`.
-inline Status read_number(TextReader& r, std::string_view expecting, Number& number) {
+// Reads a number token at the cursor and gives it to `take(const Number&)`, or refuses a value
+// that is not a number with `expecting`.
+template <class Take>
+[[gnu::always_inline]] inline bool read_number(TextReader& r, std::string_view expecting,
+                                               Take&& take) {
     const int c = r.peek();
-    if (c != '-' && (c < '0' || c > '9')) return std::unexpected(r.refuse(expecting));
-    return r.number_token(number);
+    if (c != '-' && (c < '0' || c > '9')) return r.refuse(expecting);
+    return r.visit_number(take);
 }
 
 template <class Int, const std::string_view& Kind>
 struct Integer {
     using Value = Int;
     static constexpr std::string_view expecting = Kind;
-    static Status read(TextReader& r, Value& out) {
-        Number number;
-        if (auto s = read_number(r, expecting, number); !s) return s;
-        switch (number.kind) {
-            case NumberKind::unsigned_integer:
-                if (number.unsigned_value <=
-                    static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) {
-                    out = static_cast<Int>(number.unsigned_value);
-                    return {};
-                }
-                break;
-            case NumberKind::signed_integer:
-                if constexpr (std::is_signed_v<Int>) {
-                    out = static_cast<Int>(number.signed_value);
-                    return {};
-                }
-                break;
-            case NumberKind::floating:
-                return std::unexpected(
-                    r.error_at_cursor(invalid_type(found_float(number.float_value), expecting)));
-        }
-        return std::unexpected(r.error_at_cursor(detail::invalid_value(number, expecting)));
+    static bool read(TextReader& r, Value& out) {
+        return read_number(r, expecting, [&](const Number& number) {
+            switch (number.kind) {
+                case NumberKind::unsigned_integer:
+                    if (number.unsigned_value <=
+                        static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) {
+                        out = static_cast<Int>(number.unsigned_value);
+                        return true;
+                    }
+                    break;
+                case NumberKind::signed_integer:
+                    if constexpr (std::is_signed_v<Int>) {
+                        out = static_cast<Int>(number.signed_value);
+                        return true;
+                    }
+                    break;
+                case NumberKind::floating:
+                    break;
+            }
+            return detail::refuse_number(r, number, expecting);
+        });
     }
     static void write(TextWriter& w, Value value) { w.integer(value); }
 };
@@ -160,21 +167,21 @@ using I64 = Integer<std::int64_t, i64_kind>;
 struct F32 {
     using Value = float;
     static constexpr std::string_view expecting = "f32";
-    static Status read(TextReader& r, Value& out) {
-        Number number;
-        if (auto s = read_number(r, expecting, number); !s) return s;
-        switch (number.kind) {
-            case NumberKind::unsigned_integer:
-                out = static_cast<float>(number.unsigned_value);
-                break;
-            case NumberKind::signed_integer:
-                out = static_cast<float>(number.signed_value);
-                break;
-            case NumberKind::floating:
-                out = static_cast<float>(number.float_value);
-                break;
-        }
-        return {};
+    static bool read(TextReader& r, Value& out) {
+        return read_number(r, expecting, [&](const Number& number) {
+            switch (number.kind) {
+                case NumberKind::unsigned_integer:
+                    out = static_cast<float>(number.unsigned_value);
+                    break;
+                case NumberKind::signed_integer:
+                    out = static_cast<float>(number.signed_value);
+                    break;
+                case NumberKind::floating:
+                    out = static_cast<float>(number.float_value);
+                    break;
+            }
+            return true;
+        });
     }
     // A float that is not finite is written as null, which this codec does not read back.
     static void write(TextWriter& w, Value value) { w.f32(value); }
@@ -189,17 +196,16 @@ template <class Element, std::size_t N, const std::string_view& Expecting>
 struct FixedArray {
     using Value = std::array<typename Element::Value, N>;
     static constexpr std::string_view expecting = Expecting;
-    static Status read(TextReader& r, Value& out) {
-        return detail::read_bracketed(r, '[', expecting, [&]() -> Status {
+    static bool read(TextReader& r, Value& out) {
+        return detail::read_bracketed(r, '[', expecting, [&] {
             for (std::size_t i = 0; i < N; ++i) {
-                auto more = r.next_element(i == 0);
-                if (!more) return std::unexpected(std::move(more.error()));
-                if (!*more)
-                    return std::unexpected(
-                        TextReader::unpositioned(detail::invalid_length(i, expecting)));
-                if (auto s = Element::read(r, out[i]); !s) return s;
+                if (!r.next_element(i == 0)) {
+                    if (r.failed()) return false;
+                    return r.fail_unpositioned(detail::invalid_length(i, expecting));
+                }
+                if (!Element::read(r, out[i])) return false;
             }
-            return {};
+            return true;
         });
     }
     static void write(TextWriter& w, const Value& value) {
@@ -218,7 +224,7 @@ template <class Inner>
 struct Optional {
     using Value = std::optional<typename Inner::Value>;
     static constexpr std::string_view expecting = Inner::expecting;
-    static Status read(TextReader& r, Value& out) {
+    static bool read(TextReader& r, Value& out) {
         if (r.peek() == 'n') {
             r.take();
             out.reset();
@@ -240,16 +246,27 @@ template <class Element>
 struct List {
     using Value = std::vector<typename Element::Value>;
     static constexpr std::string_view expecting = "a sequence";
-    static Status read(TextReader& r, Value& out) {
+
+    // Its address names the lists of this element type to the reader.
+    static constexpr char kind = 0;
+
+    // The capacity a list takes at its first element: lists of one element type in a document
+    // tend to have alike lengths, so the last one's length, at least 4 (most lists are short) and
+    // at most 64 KiB of elements, saves the regrowths.
+    static std::size_t first_capacity(const TextReader& r) {
+        constexpr std::size_t most =
+            std::max<std::size_t>(4, (64 << 10) / sizeof(typename Value::value_type));
+        return std::clamp<std::size_t>(r.list_length_guess(&kind), 4, most);
+    }
+    static bool read(TextReader& r, Value& out) {
         out.clear();
-        return detail::read_bracketed(r, '[', expecting, [&]() -> Status {
-            for (bool first = true;; first = false) {
-                auto more = r.next_element(first);
-                if (!more) return std::unexpected(std::move(more.error()));
-                if (!*more) return {};
-                if (first) out.reserve(4);  // most lists are short; saves the first regrowths
-                if (auto s = read_fresh<Element>(r, out.emplace_back()); !s) return s;
+        return detail::read_bracketed(r, '[', expecting, [&] {
+            for (bool first = true; r.next_element(first); first = false) {
+                if (first) out.reserve(first_capacity(r));
+                if (!read_fresh<Element>(r, out.emplace_back())) return false;
             }
+            r.remember_list_length(&kind, out.size());
+            return !r.failed();
         });
     }
     static void write(TextWriter& w, const Value& value) {
@@ -262,21 +279,19 @@ template <class Element>
 struct Map {
     using Value = std::map<std::string, typename Element::Value>;
     static constexpr std::string_view expecting = "a map";
-    static Status read(TextReader& r, Value& out) {
+    static bool read(TextReader& r, Value& out) {
         out.clear();
-        return detail::read_bracketed(r, '{', expecting, [&]() -> Status {
-            for (bool first = true;; first = false) {
-                auto more = r.next_member(first);
-                if (!more) return std::unexpected(std::move(more.error()));
-                if (!*more) return {};
-                auto key = r.string_token();
-                if (!key) return std::unexpected(std::move(key.error()));
-                std::string name(*key);
-                if (auto s = r.colon(); !s) return s;
+        return detail::read_bracketed(r, '{', expecting, [&] {
+            for (bool first = true; r.next_member(first); first = false) {
+                std::string_view key;
+                if (!r.string_token(key)) return false;
+                std::string name(key);
+                if (!r.colon()) return false;
                 typename Element::Value value{};
-                if (auto s = read_fresh<Element>(r, value); !s) return s;
+                if (!read_fresh<Element>(r, value)) return false;
                 out.insert_or_assign(std::move(name), std::move(value));
             }
+            return !r.failed();
         });
     }
     // Entries in ascending byte order of their keys (std::string compares bytes as unsigned).

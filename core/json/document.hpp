@@ -15,10 +15,10 @@ template <class T>
 std::expected<T, std::string> parse_document(std::string_view text) {
     TextReader r(text);
     T value{};
-    if (auto s = read_value(r, value); !s)
-        return std::unexpected(error_text(text, r.fix(std::move(s.error()))));
+    if (!read_value(r, value)) return std::unexpected(error_text(text, r.take_error()));
     if (r.peek() != TextReader::end_of_text) {
-        return std::unexpected(error_text(text, r.error_at_byte("trailing characters")));
+        r.fail_at_byte("trailing characters");
+        return std::unexpected(error_text(text, r.take_error()));
     }
     return value;
 }

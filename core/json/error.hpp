@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <string>
 #include <string_view>
 
@@ -17,11 +16,6 @@ struct Error {
     std::size_t offset = 0;
     bool positioned = false;
 };
-
-using Status = std::expected<void, Error>;
-
-template <class T>
-using Result = std::expected<T, Error>;
 
 struct LineColumn {
     std::size_t line = 1;

@@ -44,6 +44,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <string>
@@ -292,14 +293,14 @@ constexpr auto field_presences() {
 }
 
 template <class T, std::size_t I>
-Status read_field(TextReader& r, T& out) {
+bool read_field(TextReader& r, T& out) {
     constexpr const auto& f = std::get<I>(Schema<T>::fields);
     using Codec = typename std::remove_cvref_t<decltype(f)>::codec;
     return Codec::read(r, out.*(f.member));
 }
 
 template <class T>
-using FieldReader = Status (*)(TextReader&, T&);
+using FieldReader = bool (*)(TextReader&, T&);
 
 // The value-initialised record, the reference for fields left out when default.
 template <class T>
@@ -376,17 +377,17 @@ struct Record {
     static constexpr auto readers = detail::field_readers<T>();
     static constexpr auto key_patterns = detail::field_key_patterns<T>();
 
-    static Status read(TextReader& r, T& out) {
+    static bool read(TextReader& r, T& out) {
         if constexpr (!detail::HasInitialValue<T>) out = T{};
         return read_fresh(r, out);
     }
 
     // Reads into a value-initialised record (a record with a starting value of its own first
     // takes that value).
-    static Status read_fresh(TextReader& r, T& out) {
+    static bool read_fresh(TextReader& r, T& out) {
         if constexpr (detail::HasInitialValue<T>) out = Schema<T>::initial();
         const int c = r.peek();
-        if (c != '{' && c != '[') return std::unexpected(r.refuse(detail::record_expecting<T>()));
+        if (c != '{' && c != '[') return r.refuse(detail::record_expecting<T>());
         if (c == '{')
             return detail::read_bracketed(r, '{', {}, [&] { return read_object(r, out); });
         return detail::read_bracketed(r, '[', {}, [&] { return read_array(r, out); });
@@ -403,57 +404,64 @@ struct Record {
     }
 
 private:
-    static Status read_object(TextReader& r, T& out) {
+    static bool read_object(TextReader& r, T& out) {
         std::uint64_t seen = 0;
         std::size_t hint = 0;
-        for (bool first = true;; first = false) {
-            auto more = r.next_member(first);
-            if (!more) return std::unexpected(std::move(more.error()));
-            if (!*more) break;
+        for (bool first = true; r.next_member(first); first = false) {
             int index;
             // Members mostly come in table order: the field after the last one read is tried
             // first, on the bytes themselves.
             if (hint < count && r.take_key(key_patterns[hint])) {
                 index = static_cast<int>(hint);
             } else {
-                auto key = r.string_token();
-                if (!key) return std::unexpected(std::move(key.error()));
-                index = detail::match_name(keys, *key, hint);
+                std::string_view key;
+                if (!r.string_token(key)) return false;
+                index = detail::match_name(keys, key, hint);
                 if constexpr (detail::refuses_unknown_keys<T>()) {
                     if (index < 0) {
-                        return std::unexpected(TextReader::unpositioned(
-                            detail::unknown_field(*key, keys.data(), keys.size())));
+                        return r.fail_unpositioned(
+                            detail::unknown_field(key, keys.data(), keys.size()));
                     }
                 }
             }
             if (index < 0) {
-                if (auto s = r.colon(); !s) return s;
-                if (auto s = r.skip_value(); !s) return s;
+                if (!r.colon() || !r.skip_value()) return false;
                 continue;
             }
             const std::uint64_t bit = std::uint64_t{1} << index;
             if (seen & bit) {
-                return std::unexpected(TextReader::unpositioned(
-                    detail::duplicate_field(keys[static_cast<std::size_t>(index)])));
+                return r.fail_unpositioned(
+                    detail::duplicate_field(keys[static_cast<std::size_t>(index)]));
             }
             seen |= bit;
             hint = static_cast<std::size_t>(index) + 1;
-            if (auto s = r.colon(); !s) return s;
-            if (auto s = read_field_at(static_cast<std::size_t>(index), r, out); !s) return s;
+            if (!r.colon() || !read_field_at(static_cast<std::size_t>(index), r, out)) return false;
         }
+        if (r.failed()) return false;
+        if ((seen & required_fields) != required_fields) return missing_fields(r, seen);
+        return true;
+    }
+
+    // The fields that an object must hold, as bits.
+    static constexpr std::uint64_t required_fields = [] {
+        std::uint64_t bits = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            if (presences[i] == Presence::required && !(seen & (std::uint64_t{1} << i))) {
-                return std::unexpected(TextReader::unpositioned(detail::missing_field(keys[i])));
-            }
+            if (presences[i] == Presence::required) bits |= std::uint64_t{1} << i;
         }
-        return {};
+        return bits;
+    }();
+
+    // Refuses an object that lacks a required field, naming the first in table order.
+    [[gnu::cold, gnu::noinline]] static bool missing_fields(TextReader& r, std::uint64_t seen) {
+        const auto first = static_cast<std::size_t>(std::countr_zero(required_fields & ~seen));
+        return r.fail_unpositioned(detail::missing_field(keys[first]));
     }
 
     // Reads field `index`, its reader expanded in place rather than called through the table.
     template <std::size_t I = 0>
-    static Status read_field_at(std::size_t index, TextReader& r, T& out) {
+    static bool read_field_at(std::size_t index, TextReader& r, T& out) {
         if constexpr (count == 0) {
-            return {};  // a record without fields matches no key, so nothing calls this
+            return true;  // a record without fields matches no key, so nothing calls this
         } else {
             if constexpr (I + 1 < count) {
                 if (index != I) return read_field_at<I + 1>(index, r, out);
@@ -462,26 +470,24 @@ private:
         }
     }
 
-    static Status read_array(TextReader& r, T& out) {
+    static bool read_array(TextReader& r, T& out) {
         for (std::size_t i = 0; i < count; ++i) {
-            auto more = r.next_element(i == 0);
-            if (!more) return std::unexpected(std::move(more.error()));
-            if (!*more) return missing_elements(i);
-            if (auto s = readers[i](r, out); !s) return s;
+            if (!r.next_element(i == 0)) return !r.failed() && missing_elements(r, i);
+            if (!readers[i](r, out)) return false;
         }
-        return {};
+        return true;
     }
 
     // The array ended before field `from`: every later field keeps its default, unless one of
     // them has none.
-    static Status missing_elements(std::size_t from) {
+    static bool missing_elements(TextReader& r, std::size_t from) {
         for (std::size_t i = from; i < count; ++i) {
             if (presences[i] != Presence::defaulted) {
-                return std::unexpected(TextReader::unpositioned(detail::invalid_length(
-                    i, detail::record_length_text(detail::record_expecting<T>(), count))));
+                return r.fail_unpositioned(detail::invalid_length(
+                    i, detail::record_length_text(detail::record_expecting<T>(), count)));
             }
         }
-        return {};
+        return true;
     }
 };
 
@@ -499,10 +505,10 @@ constexpr auto variant_names() {
 }
 
 template <class E, std::size_t I>
-Status read_variant(TextReader& r, E& out, bool object_form) {
+bool read_variant(TextReader& r, E& out, bool object_form) {
     if constexpr (UnitEnumType<E>) {
         out = static_cast<E>(I);
-        if (!object_form) return {};
+        if (!object_form) return true;
         Null::Value unit_value;
         return Null::read(r, unit_value);
     } else {
@@ -511,15 +517,15 @@ Status read_variant(TextReader& r, E& out, bool object_form) {
         using Alt = typename Variant::alternative;
         if constexpr (Variant::shape == VariantShape::unit) {
             out.template emplace<I>();
-            if (!object_form) return {};
+            if (!object_form) return true;
             Null::Value unit_value;
             return Null::read(r, unit_value);
         } else {
             if (!object_form) {
-                return std::unexpected(TextReader::unpositioned(
+                return r.fail_unpositioned(
                     Variant::shape == VariantShape::newtype
                         ? "invalid type: unit variant, expected newtype variant"
-                        : "invalid type: unit variant, expected struct variant"));
+                        : "invalid type: unit variant, expected struct variant");
             }
             Alt& alt = out.template emplace<I>();
             if constexpr (Variant::shape == VariantShape::newtype) {
@@ -532,7 +538,7 @@ Status read_variant(TextReader& r, E& out, bool object_form) {
 }
 
 template <class E>
-using VariantReader = Status (*)(TextReader&, E&, bool);
+using VariantReader = bool (*)(TextReader&, E&, bool);
 
 // Writes the variant I of `value`, which holds that variant.
 template <class E, std::size_t I>
@@ -594,32 +600,26 @@ struct Enum {
     static constexpr auto names = detail::variant_names<E>();
     static constexpr auto readers = detail::variant_readers<E>();
 
-    static Status read(TextReader& r, E& out) {
+    static bool read(TextReader& r, E& out) {
         const int c = r.peek();
-        if (c == '"') {
-            auto index = read_tag(r);
-            if (!index) return std::unexpected(std::move(index.error()));
-            return readers[*index](r, out, false);
-        }
+        std::size_t index = 0;
+        if (c == '"') return read_tag(r, index) && readers[index](r, out, false);
         if (c != '{') {
-            return std::unexpected(r.error_at_byte(
-                c == TextReader::end_of_text ? "EOF while parsing a value" : "expected value"));
+            return r.fail_at_byte(c == TextReader::end_of_text ? "EOF while parsing a value"
+                                                               : "expected value");
         }
-        if (auto entered = r.enter(); !entered) return entered;
+        if (!r.enter()) return false;
         r.take();
-        if (r.peek() != '"') return std::unexpected(r.refuse(expecting));
-        auto index = read_tag(r);
-        if (!index) return std::unexpected(std::move(index.error()));
-        if (auto s = r.colon(); !s) return s;
-        if (auto s = readers[*index](r, out, true); !s) return s;
+        if (r.peek() != '"') return r.refuse(expecting);
+        if (!read_tag(r, index) || !r.colon() || !readers[index](r, out, true)) return false;
         r.leave();
         const int close = r.peek();
         if (close == '}') {
             r.take();
-            return {};
+            return true;
         }
-        return std::unexpected(r.error_at_cursor(
-            close == TextReader::end_of_text ? "EOF while parsing an object" : "expected value"));
+        return r.fail_at_cursor(close == TextReader::end_of_text ? "EOF while parsing an object"
+                                                                 : "expected value");
     }
 
     // A unit variant as its name; a newtype or record variant as a one-key object.
@@ -633,21 +633,21 @@ struct Enum {
     }
 
     // The variant name, a JSON string at the cursor, as its index.
-    static Result<std::size_t> read_tag(TextReader& r) {
-        auto name = r.string_token();
-        if (!name) return std::unexpected(std::move(name.error()));
-        const int index = detail::match_name(names, *name);
-        if (index < 0) {
-            return std::unexpected(
-                r.error_at_cursor(detail::unknown_variant(*name, names.data(), names.size())));
+    static bool read_tag(TextReader& r, std::size_t& index) {
+        std::string_view name;
+        if (!r.string_token(name)) return false;
+        const int found = detail::match_name(names, name);
+        if (found < 0) {
+            return r.fail_at_cursor(detail::unknown_variant(name, names.data(), names.size()));
         }
-        return static_cast<std::size_t>(index);
+        index = static_cast<std::size_t>(found);
+        return true;
     }
 };
 
 // Reads one value of any described type.
 template <class T>
-Status read_value(TextReader& r, T& out) {
+bool read_value(TextReader& r, T& out) {
     return DefaultCodec<T>::type::read(r, out);
 }
 

@@ -21,11 +21,6 @@
 namespace sorvel::json {
 namespace {
 
-// Powers of ten that are exact doubles.
-constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 constexpr std::string_view eof_value = "EOF while parsing a value";
 constexpr std::string_view eof_string = "EOF while parsing a string";
 constexpr std::string_view eof_list = "EOF while parsing a list";
@@ -134,23 +129,43 @@ int TextReader::peek_after_whitespace() {
     return i < size ? static_cast<unsigned char>(data[i]) : end_of_text;
 }
 
-Error TextReader::error_at_byte(std::string_view message) const {
-    return Error{std::string(message), std::min(cursor_ + 1, text_.size()), true};
+bool TextReader::fail_at_byte(std::string_view message) {
+    failed_ = true;
+    error_ = Error{std::string(message), std::min(cursor_ + 1, text_.size()), true};
+    return false;
 }
 
-Error TextReader::error_at_cursor(std::string_view message) const {
-    return Error{std::string(message), cursor_, true};
+bool TextReader::fail_at_cursor(std::string_view message) {
+    failed_ = true;
+    error_ = Error{std::string(message), cursor_, true};
+    return false;
 }
 
-Error TextReader::fix(Error error) const {
-    if (!error.positioned) {
-        error.offset = cursor_;
-        error.positioned = true;
+bool TextReader::fail_unpositioned(std::string message) {
+    failed_ = true;
+    error_ = Error{std::move(message), 0, false};
+    return false;
+}
+
+bool TextReader::close_after_error(char open) {
+    if (error_.positioned) return false;
+    Error body_error = std::move(error_);
+    (void)(open == '[' ? close_array() : close_object());
+    error_ = std::move(body_error);
+    error_.offset = cursor_;
+    error_.positioned = true;
+    return false;
+}
+
+Error TextReader::take_error() {
+    if (!error_.positioned) {
+        error_.offset = cursor_;
+        error_.positioned = true;
     }
-    return error;
+    return std::move(error_);
 }
 
-Result<std::string_view> TextReader::string_token() {
+bool TextReader::string_token(std::string_view& out) {
     ++cursor_;  // the opening quote
     const std::size_t start = cursor_;
     const char* data = text_.data();
@@ -160,36 +175,38 @@ Result<std::string_view> TextReader::string_token() {
         i = detail::plain_run_end<true>(data, i, size);
         if (i == size) {
             cursor_ = size;
-            return std::unexpected(error_at_cursor(eof_string));
+            return fail_at_cursor(eof_string);
         }
         const auto c = static_cast<unsigned char>(data[i]);
         if (c == '"') {
             cursor_ = i + 1;
-            return text_.substr(start, i - start);
+            out = text_.substr(start, i - start);
+            return true;
         }
         if (c == '\\') break;
         if (c < 0x20) {
             cursor_ = i + 1;
-            return std::unexpected(error_at_cursor(
-                "control character (\\u0000-\\u001F) found while parsing a string"));
+            return fail_at_cursor(
+                "control character (\\u0000-\\u001F) found while parsing a string");
         }
         const int length =
             utf8_sequence(reinterpret_cast<const unsigned char*>(data + i), size - i);
         if (length < 0) {
             cursor_ = i + static_cast<std::size_t>(-length);
-            return std::unexpected(error_at_cursor("invalid UTF-8 in string"));
+            return fail_at_cursor("invalid UTF-8 in string");
         }
         i += static_cast<std::size_t>(length);
     }
     scratch_.assign(data + start, i - start);
     cursor_ = i;
-    if (auto status = scan_string_rest(i, true); !status) return std::unexpected(status.error());
-    return std::string_view(scratch_);
+    if (!scan_string_rest(i, true)) return false;
+    out = scratch_;
+    return true;
 }
 
 // Reads the string from `start` (inside it) to its closing quote. With `decode`, appends the
 // decoded text to the scratch buffer and checks surrogate pairs; without, only checks the text.
-Status TextReader::scan_string_rest(std::size_t start, bool decode) {
+bool TextReader::scan_string_rest(std::size_t start, bool decode) {
     const char* data = text_.data();
     const std::size_t size = text_.size();
     std::size_t i = start;
@@ -199,39 +216,39 @@ Status TextReader::scan_string_rest(std::size_t start, bool decode) {
         i = plain_end;
         if (i == size) {
             cursor_ = size;
-            return std::unexpected(error_at_cursor(eof_string));
+            return fail_at_cursor(eof_string);
         }
         const auto c = static_cast<unsigned char>(data[i]);
         if (c == '"') {
             cursor_ = i + 1;
-            return {};
+            return true;
         }
         if (c == '\\') {
             cursor_ = i + 1;
-            if (auto status = decode_escape(decode); !status) return status;
+            if (!decode_escape(decode)) return false;
             i = cursor_;
             continue;
         }
         if (c < 0x20) {
             cursor_ = i + 1;
-            return std::unexpected(error_at_cursor(
-                "control character (\\u0000-\\u001F) found while parsing a string"));
+            return fail_at_cursor(
+                "control character (\\u0000-\\u001F) found while parsing a string");
         }
         const int length =
             utf8_sequence(reinterpret_cast<const unsigned char*>(data + i), size - i);
         if (length < 0) {
             cursor_ = i + static_cast<std::size_t>(-length);
-            return std::unexpected(error_at_cursor("invalid UTF-8 in string"));
+            return fail_at_cursor("invalid UTF-8 in string");
         }
         if (decode) scratch_.append(data + i, static_cast<std::size_t>(length));
         i += static_cast<std::size_t>(length);
     }
 }
 
-Result<std::uint16_t> TextReader::hex_escape() {
+bool TextReader::hex_escape(std::uint16_t& out) {
     if (text_.size() - cursor_ < 4) {
         cursor_ = text_.size();
-        return std::unexpected(error_at_cursor(eof_string));
+        return fail_at_cursor(eof_string);
     }
     unsigned value = 0;
     bool valid = true;
@@ -241,13 +258,14 @@ Result<std::uint16_t> TextReader::hex_escape() {
         value = value * 16 + static_cast<unsigned>(std::max(digit, 0));
     }
     cursor_ += 4;
-    if (!valid) return std::unexpected(error_at_cursor("invalid escape"));
-    return static_cast<std::uint16_t>(value);
+    if (!valid) return fail_at_cursor("invalid escape");
+    out = static_cast<std::uint16_t>(value);
+    return true;
 }
 
 // The escape whose backslash was just taken. Without `decode`, a \u escape needs only its digits.
-Status TextReader::decode_escape(bool decode) {
-    if (cursor_ == text_.size()) return std::unexpected(error_at_cursor(eof_string));
+bool TextReader::decode_escape(bool decode) {
+    if (cursor_ == text_.size()) return fail_at_cursor(eof_string);
     const char c = text_[cursor_++];
     char plain = 0;
     switch (c) {
@@ -278,76 +296,74 @@ Status TextReader::decode_escape(bool decode) {
         case 'u':
             break;
         default:
-            return std::unexpected(error_at_cursor("invalid escape"));
+            return fail_at_cursor("invalid escape");
     }
     if (c != 'u') {
         if (decode) scratch_.push_back(plain);
-        return {};
+        return true;
     }
-    auto first = hex_escape();
-    if (!first) return std::unexpected(first.error());
-    if (!decode) return {};
-    const std::uint16_t high = *first;
+    std::uint16_t high = 0;
+    if (!hex_escape(high)) return false;
+    if (!decode) return true;
     if (high >= 0xDC00 && high <= 0xDFFF) {
-        return std::unexpected(error_at_cursor("lone leading surrogate in hex escape"));
+        return fail_at_cursor("lone leading surrogate in hex escape");
     }
     if (high < 0xD800 || high > 0xDBFF) {
         append_utf8(scratch_, high);
-        return {};
+        return true;
     }
     for (const char expected : {'\\', 'u'}) {
-        if (cursor_ == text_.size()) return std::unexpected(error_at_cursor(eof_string));
+        if (cursor_ == text_.size()) return fail_at_cursor(eof_string);
         if (text_[cursor_++] != expected) {
-            return std::unexpected(error_at_cursor("unexpected end of hex escape"));
+            return fail_at_cursor("unexpected end of hex escape");
         }
     }
-    auto second = hex_escape();
-    if (!second) return std::unexpected(second.error());
-    const std::uint16_t low = *second;
+    std::uint16_t low = 0;
+    if (!hex_escape(low)) return false;
     if (low < 0xDC00 || low > 0xDFFF) {
-        return std::unexpected(error_at_cursor("lone leading surrogate in hex escape"));
+        return fail_at_cursor("lone leading surrogate in hex escape");
     }
     append_utf8(scratch_,
                 0x10000 + ((static_cast<std::uint32_t>(high) - 0xD800) << 10) + (low - 0xDC00));
-    return {};
+    return true;
 }
 
 // Takes the bytes of a number by the JSON syntax, gathering its first 19 significant digits.
-Status TextReader::scan_number(ScannedNumber& n) {
+bool TextReader::scan_number(ScannedNumber& n) {
     const char* const begin = text_.data();
     const char* const end = begin + text_.size();
     const char* p = begin + cursor_;
     auto digit_at = [end](const char* q) {
         return q < end && static_cast<unsigned char>(*q - '0') < 10;
     };
-    auto fail_at_cursor = [&](std::string_view message) {
+    auto stop_at_cursor = [&](std::string_view message) {
         cursor_ = static_cast<std::size_t>(p - begin);
-        return std::unexpected(error_at_cursor(message));
+        return this->fail_at_cursor(message);
     };
-    auto fail_at_byte = [&](std::string_view message) {
+    auto stop_at_byte = [&](std::string_view message) {
         cursor_ = static_cast<std::size_t>(p - begin);
-        return std::unexpected(error_at_byte(message));
+        return this->fail_at_byte(message);
     };
     if (p < end && *p == '-') {
         n.negative = true;
         ++p;
     }
-    if (p == end) return fail_at_cursor(eof_value);
+    if (p == end) return stop_at_cursor(eof_value);
     const char* const integer = p;
     const char first = *p++;
     if (first == '0') {
-        if (digit_at(p)) return fail_at_byte("invalid number");
+        if (digit_at(p)) return stop_at_byte("invalid number");
     } else if (static_cast<unsigned char>(first - '1') < 9) {
         while (digit_at(p)) ++p;
     } else {
-        return fail_at_cursor("invalid number");
+        return stop_at_cursor("invalid number");
     }
     const char* const integer_end = p;
     const char* fraction = p;
     if (p < end && *p == '.') {
         n.is_integer = false;
         fraction = ++p;
-        if (!digit_at(p)) return fail_at_byte(p == end ? eof_value : "invalid number");
+        if (!digit_at(p)) return stop_at_byte(p == end ? eof_value : "invalid number");
         while (digit_at(p)) ++p;
     }
     const char* const fraction_end = p;
@@ -356,10 +372,10 @@ Status TextReader::scan_number(ScannedNumber& n) {
         ++p;
         const bool exponent_negative = p < end && *p == '-';
         if (p < end && (*p == '+' || *p == '-')) ++p;
-        if (p == end) return fail_at_cursor(eof_value);
+        if (p == end) return stop_at_cursor(eof_value);
         if (!digit_at(p)) {
             ++p;
-            return fail_at_cursor("invalid number");
+            return stop_at_cursor("invalid number");
         }
         long long exponent = 0;
         for (; digit_at(p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), 1'000'000'000LL);
@@ -384,47 +400,13 @@ Status TextReader::scan_number(ScannedNumber& n) {
     };
     gather(integer, integer_end, false);
     gather(fraction, fraction_end, true);
-    return {};
-}
-
-// The common short forms, an unsigned integer or a plain decimal of at most 19 digits (255,
-// 0.125, 16.0), read in one pass; false leaves the cursor for the general scan.
-bool TextReader::short_number(Number& number) {
-    const char* const begin = text_.data();
-    const char* const end = begin + text_.size();
-    const char* const start = begin + cursor_;
-    const char* p = start;
-    std::uint64_t mantissa = 0;
-    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
-        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-    const auto integer_digits = p - start;
-    if (integer_digits == 0 || integer_digits > 19 || (*start == '0' && integer_digits > 1))
-        return false;
-    long fraction_digits = 0;
-    if (p < end && *p == '.') {
-        const char* const fraction = ++p;
-        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-        fraction_digits = p - fraction;
-        if (fraction_digits == 0 || integer_digits + fraction_digits > 19) return false;
-    }
-    if (p < end && (*p == 'e' || *p == 'E')) return false;
-    if (fraction_digits == 0) {
-        number.kind = NumberKind::unsigned_integer;
-        number.unsigned_value = mantissa;
-    } else {
-        if (mantissa > (std::uint64_t{1} << 53)) return false;
-        number.kind = NumberKind::floating;
-        number.float_value = static_cast<double>(mantissa) / exact_powers_of_ten[fraction_digits];
-    }
-    cursor_ = static_cast<std::size_t>(p - begin);
     return true;
 }
 
-Status TextReader::number_token_rest(Number& number) {
+bool TextReader::number_token_rest(Number& number) {
     const std::size_t start = cursor_;
     ScannedNumber scanned;
-    if (auto status = scan_number(scanned); !status) return status;
+    if (!scan_number(scanned)) return false;
     if (scanned.is_integer && scanned.truncated) {
         // Twenty digits may still fit 64 bits.
         const std::string_view digits =
@@ -438,12 +420,12 @@ Status TextReader::number_token_rest(Number& number) {
         if (!scanned.negative) {
             number.kind = NumberKind::unsigned_integer;
             number.unsigned_value = scanned.mantissa;
-            return {};
+            return true;
         }
         if (scanned.mantissa >= 1 && scanned.mantissa <= min_magnitude) {
             number.kind = NumberKind::signed_integer;
             number.signed_value = static_cast<std::int64_t>(0 - scanned.mantissa);
-            return {};
+            return true;
         }
     }
     number.kind = NumberKind::floating;
@@ -453,10 +435,11 @@ Status TextReader::number_token_rest(Number& number) {
     if (!scanned.truncated && scanned.mantissa <= (std::uint64_t{1} << 53) &&
         scanned.power >= -22 && scanned.power <= 22) {
         const auto mantissa = static_cast<double>(scanned.mantissa);
-        const double magnitude = scanned.power < 0 ? mantissa / exact_powers_of_ten[-scanned.power]
-                                                   : mantissa * exact_powers_of_ten[scanned.power];
+        const double magnitude = scanned.power < 0
+                                     ? mantissa / detail::exact_powers_of_ten[-scanned.power]
+                                     : mantissa * detail::exact_powers_of_ten[scanned.power];
         number.float_value = scanned.negative ? -magnitude : magnitude;
-        return {};
+        return true;
     }
     const std::string_view token = text_.substr(start, cursor_ - start);
     const auto [end, errc] =
@@ -465,44 +448,44 @@ Status TextReader::number_token_rest(Number& number) {
     if (errc == std::errc::result_out_of_range) {
         // The decimal exponent of the leading significant digit tells overflow from underflow.
         if (scanned.power + scanned.significant - 1 >= 0) {
-            return std::unexpected(error_at_cursor("number out of range"));
+            return fail_at_cursor("number out of range");
         }
         number.float_value = scanned.negative ? -0.0 : 0.0;
     }
-    return {};
+    return true;
 }
 
-Status TextReader::literal_rest(std::string_view rest) {
+bool TextReader::literal_rest(std::string_view rest) {
     for (const char expected : rest) {
-        if (cursor_ == text_.size()) return std::unexpected(error_at_cursor(eof_value));
-        if (text_[cursor_++] != expected) return std::unexpected(error_at_cursor("expected ident"));
+        if (cursor_ == text_.size()) return fail_at_cursor(eof_value);
+        if (text_[cursor_++] != expected) return fail_at_cursor("expected ident");
     }
-    return {};
+    return true;
 }
 
-Status TextReader::skip_value() {
+bool TextReader::skip_value() {
     std::string frames;  // the open containers, innermost last
     for (;;) {
         const int c = peek();
         bool opened = false;
         switch (c) {
             case end_of_text:
-                return std::unexpected(error_at_byte(eof_value));
+                return fail_at_byte(eof_value);
             case 'n':
                 take();
-                if (auto s = literal_rest("ull"); !s) return s;
+                if (!literal_rest("ull")) return false;
                 break;
             case 't':
                 take();
-                if (auto s = literal_rest("rue"); !s) return s;
+                if (!literal_rest("rue")) return false;
                 break;
             case 'f':
                 take();
-                if (auto s = literal_rest("alse"); !s) return s;
+                if (!literal_rest("alse")) return false;
                 break;
             case '"':
                 take();
-                if (auto s = scan_string_rest(cursor_, false); !s) return s;
+                if (!scan_string_rest(cursor_, false)) return false;
                 break;
             case '[':
             case '{':
@@ -513,20 +496,20 @@ Status TextReader::skip_value() {
             default:
                 if (c == '-' || is_digit(c)) {
                     ScannedNumber ignored;
-                    if (auto s = scan_number(ignored); !s) return s;
+                    if (!scan_number(ignored)) return false;
                     break;
                 }
-                return std::unexpected(error_at_byte("expected value"));
+                return fail_at_byte("expected value");
         }
         // After a value (or an opening bracket): close every container that ends here, then find
         // where the next value starts.
         bool accept_comma = !opened;
         for (;;) {
-            if (frames.empty()) return {};
+            if (frames.empty()) return true;
             const char frame = frames.back();
             const int next = peek();
             if (next == end_of_text) {
-                return std::unexpected(error_at_byte(frame == '[' ? eof_list : eof_object));
+                return fail_at_byte(frame == '[' ? eof_list : eof_object);
             }
             if (accept_comma && next == ',') {
                 take();
@@ -539,47 +522,46 @@ Status TextReader::skip_value() {
                 continue;
             }
             if (accept_comma) {
-                return std::unexpected(
-                    error_at_byte(frame == '[' ? "expected `,` or `]`" : "expected `,` or `}`"));
+                return fail_at_byte(frame == '[' ? "expected `,` or `]`" : "expected `,` or `}`");
             }
             break;
         }
         if (frames.back() == '{') {
             const int quote = peek();
-            if (quote == end_of_text) return std::unexpected(error_at_byte(eof_object));
-            if (quote != '"') return std::unexpected(error_at_byte("key must be a string"));
+            if (quote == end_of_text) return fail_at_byte(eof_object);
+            if (quote != '"') return fail_at_byte("key must be a string");
             take();
-            if (auto s = scan_string_rest(cursor_, false); !s) return s;
-            if (auto s = colon(); !s) return s;
+            if (!scan_string_rest(cursor_, false)) return false;
+            if (!colon()) return false;
         }
     }
 }
 
-Error TextReader::refuse(std::string_view expecting) {
+bool TextReader::refuse(std::string_view expecting) {
     const int c = peek();
     std::string found;
     switch (c) {
         case end_of_text:
-            return error_at_byte(eof_value);
+            return fail_at_byte(eof_value);
         case 'n':
             take();
-            if (auto s = literal_rest("ull"); !s) return s.error();
+            if (!literal_rest("ull")) return false;
             found = "null";
             break;
         case 't':
             take();
-            if (auto s = literal_rest("rue"); !s) return s.error();
+            if (!literal_rest("rue")) return false;
             found = "boolean `true`";
             break;
         case 'f':
             take();
-            if (auto s = literal_rest("alse"); !s) return s.error();
+            if (!literal_rest("alse")) return false;
             found = "boolean `false`";
             break;
         case '"': {
-            auto text = string_token();
-            if (!text) return text.error();
-            found = "string " + quoted_literal(*text);
+            std::string_view text;
+            if (!string_token(text)) return false;
+            found = "string " + quoted_literal(text);
             break;
         }
         case '[':
@@ -589,74 +571,69 @@ Error TextReader::refuse(std::string_view expecting) {
             found = "map";
             break;
         default: {
-            if (c != '-' && !is_digit(c)) return error_at_byte("expected value");
+            if (c != '-' && !is_digit(c)) return fail_at_byte("expected value");
             Number number;
-            if (auto s = number_token(number); !s) return s.error();
+            if (!number_token(number)) return false;
             found = number.kind == NumberKind::floating ? found_float(number.float_value)
                                                         : found_integer(number);
         }
     }
-    return error_at_cursor(invalid_type(found, expecting));
+    return fail_at_cursor(invalid_type(found, expecting));
 }
 
-Status TextReader::nesting_exceeded() const {
-    return std::unexpected(error_at_byte("recursion limit exceeded"));
-}
-
-Status TextReader::colon_missing() {
+bool TextReader::colon_missing() {
     const int c = peek();
-    return std::unexpected(error_at_byte(c == end_of_text ? eof_object : "expected `:`"));
+    return fail_at_byte(c == end_of_text ? eof_object : "expected `:`");
 }
 
-Status TextReader::close_array_rest() {
+bool TextReader::close_array_rest() {
     const int c = peek();
     if (c == ']') {
         take();
-        return {};
+        return true;
     }
     if (c == ',') {
         take();
-        return std::unexpected(
-            error_at_byte(peek() == ']' ? "trailing comma" : "trailing characters"));
+        return fail_at_byte(peek() == ']' ? "trailing comma" : "trailing characters");
     }
-    return std::unexpected(error_at_byte(c == end_of_text ? eof_list : "trailing characters"));
+    return fail_at_byte(c == end_of_text ? eof_list : "trailing characters");
 }
 
-Status TextReader::close_object_rest() {
+bool TextReader::close_object_rest() {
     const int c = peek();
     if (c == '}') {
         take();
-        return {};
+        return true;
     }
-    if (c == ',') return std::unexpected(error_at_byte("trailing comma"));
-    return std::unexpected(error_at_byte(c == end_of_text ? eof_object : "trailing characters"));
+    if (c == ',') return fail_at_byte("trailing comma");
+    return fail_at_byte(c == end_of_text ? eof_object : "trailing characters");
 }
 
-Result<bool> TextReader::next_member_rest(bool first) {
+bool TextReader::next_member_rest(bool first) {
     int c = peek();
     if (c == '}') return false;
-    if (c == end_of_text) return std::unexpected(error_at_byte(eof_object));
+    if (c == end_of_text) return fail_at_byte(eof_object);
     if (!first) {
-        if (c != ',') return std::unexpected(error_at_byte("expected `,` or `}`"));
+        if (c != ',') return fail_at_byte("expected `,` or `}`");
         take();
         c = peek();
-        if (c == '}') return std::unexpected(error_at_byte("trailing comma"));
-        if (c == end_of_text) return std::unexpected(error_at_byte(eof_value));
+        if (c == '}') return fail_at_byte("trailing comma");
+        if (c == end_of_text) return fail_at_byte(eof_value);
     }
-    if (c != '"') return std::unexpected(error_at_byte("key must be a string"));
+    if (c != '"') return fail_at_byte("key must be a string");
     return true;
 }
 
-Result<bool> TextReader::next_element_rest(bool first) {
+bool TextReader::next_element_rest(bool first) {
     const int c = peek();
-    if (c == end_of_text) return std::unexpected(error_at_byte(eof_list));
+    if (c == end_of_text) return fail_at_byte(eof_list);
     if (c == ']') return false;
     if (first) return true;
-    if (c != ',') return std::unexpected(error_at_byte("expected `,` or `]`"));
+    if (c != ',') return fail_at_byte("expected `,` or `]`");
     take();
     const int next = peek();
-    if (next == ']') return std::unexpected(error_at_byte("trailing comma"));
-    if (next == end_of_text) return std::unexpected(error_at_byte(eof_value));
+    if (next == ']') return fail_at_byte("trailing comma");
+    if (next == end_of_text) return fail_at_byte(eof_value);
     return true;
 }
 

@@ -17,6 +17,46 @@
 
 namespace sorvel::json {
 
+namespace detail {
+// Powers of ten that are exact doubles.
+inline constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Division by 5^k, k from 0 to 19, without a divide instruction: `inverse` is the inverse of 5^k
+// modulo 2^64 and `limit` is (2^64 - 1) / 5^k, so that m is a multiple of 5^k exactly when
+// m * inverse (modulo 2^64) <= limit, and that product is then m / 5^k.
+struct FivePower {
+    std::uint64_t inverse = 0;
+    std::uint64_t limit = 0;
+    double binary_fraction = 1;  // 2^-k, which scales m / 5^k to m / 10^k exactly
+};
+inline constexpr auto five_powers = [] {
+    std::array<FivePower, 20> powers{};
+    std::uint64_t power = 1;
+    double fraction = 1;
+    for (FivePower& p : powers) {
+        // Each Newton step doubles the count of correct low bits (3 to begin with, as 5^k is odd).
+        std::uint64_t inverse = power;
+        for (int step = 0; step < 5; ++step) inverse *= 2 - power * inverse;
+        p = {inverse, ~std::uint64_t{0} / power, fraction};
+        power *= 5;
+        fraction /= 2;
+    }
+    return powers;
+}();
+
+// mantissa / 10^k correctly rounded, for mantissa <= 2^53 and k from 1 to 19. A decimal that is an
+// exact binary fraction (0.5, 0.125, 16.0) is mantissa / 5^k, an exact integer, times 2^-k, which
+// needs no divide instruction; any other takes one correctly rounded division.
+[[gnu::always_inline]] inline double decimal_value(std::uint64_t mantissa, long k) {
+    const FivePower& five = five_powers[static_cast<std::size_t>(k)];
+    if (const std::uint64_t quotient = mantissa * five.inverse; quotient <= five.limit)
+        return static_cast<double>(quotient) * five.binary_fraction;
+    return static_cast<double>(mantissa) / exact_powers_of_ten[k];
+}
+}  // namespace detail
+
 enum class NumberKind : std::uint8_t { unsigned_integer, signed_integer, floating };
 
 // A number token, classified: unsigned (no sign, fraction or exponent, fits 64 bits), signed
@@ -47,9 +87,11 @@ constexpr KeyPattern key_pattern(std::string_view name) {
     return pattern;
 }
 
-// Reading state of one document: the text, the cursor and the nesting budget.
+// Reading state of one document: the text, the cursor, the nesting budget and the first error.
 // Every method that reads a value first skips whitespace; each leaves the cursor right after what
-// it took. Errors carry their position as the text rules say (at the byte or at the cursor).
+// it took. A step that fails gives false and leaves its error in the reader (error()); errors are
+// final: a read stops at the first one. Errors carry their position as the text rules say (at the
+// byte or at the cursor).
 class TextReader {
 public:
     static constexpr int end_of_text = -1;
@@ -59,6 +101,12 @@ public:
 
     std::string_view text() const { return text_; }
     std::size_t cursor() const { return cursor_; }
+
+    // Whether a step has failed, and its error.
+    bool failed() const { return failed_; }
+    const Error& error() const { return error_; }
+    // The error with the cursor as its position when it has none yet (for the top-level entry).
+    Error take_error();
 
     // Skips whitespace and returns the next byte without taking it, or end_of_text.
     // Always inlined: it is the reader's most frequent step.
@@ -83,10 +131,20 @@ public:
                         _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k)),
                                        _mm_set1_epi8(' '))));
                 };
-                const int indent = std::countr_one(spaces_in(0) | spaces_in(16) << 16);
+                const std::uint32_t spaces = spaces_in(0) | spaces_in(16) << 16;
+                // Most lines are indented as the line before: the cursor moves by that guess,
+                // which the spaces only confirm, so what follows need not wait for them.
+                const std::uint32_t guessed = (std::uint32_t{1} << indent_) - 1;
+                const auto after_guess = static_cast<unsigned char>(line[indent_]);
+                if ((spaces & (guessed << 1 | 1)) == guessed && after_guess > ' ') {
+                    cursor_ += 1 + indent_;
+                    return after_guess;
+                }
+                const int indent = std::countr_one(spaces);
                 if (indent < 32) {
                     const auto next = static_cast<unsigned char>(line[indent]);
                     if (next > ' ') {
+                        indent_ = static_cast<std::size_t>(indent);
                         cursor_ += 1 + static_cast<std::size_t>(indent);
                         return next;
                     }
@@ -100,29 +158,31 @@ public:
         ++cursor_;
     }
 
-    // Errors "at the byte" (the byte being looked at, or the end of the text) and "at the cursor".
-    Error error_at_byte(std::string_view message) const;
-    Error error_at_cursor(std::string_view message) const;
-    static Error unpositioned(std::string message) {
-        return Error{std::move(message), 0, false};
-    }
-    // Gives an unpositioned error the current cursor; positioned errors pass unchanged.
-    Error fix(Error error) const;
+    // Each records its error and gives false: "at the byte" (the byte being looked at, or the end
+    // of the text), "at the cursor", or unpositioned (it takes the cursor of the innermost
+    // container reader that owns it, at that reader's closing step).
+    [[gnu::cold, gnu::noinline]] bool fail_at_byte(std::string_view message);
+    [[gnu::cold, gnu::noinline]] bool fail_at_cursor(std::string_view message);
+    [[gnu::cold, gnu::noinline]] bool fail_unpositioned(std::string message);
+    // After the body of a container failed (the bracket `open` read): a positioned error stands;
+    // an unpositioned one takes the cursor after the container's closing step, whose own error
+    // is dropped. Gives false.
+    [[gnu::cold, gnu::noinline]] bool close_after_error(char open);
 
     // Takes one from the nesting budget before a reader opens a bracket of its own; the bracket is
-    // the next byte. Gives "recursion limit exceeded" at the bracket when the budget runs out.
-    Status enter() {
-        if (--budget_ == 0) return nesting_exceeded();
-        return {};
+    // the next byte. Fails with "recursion limit exceeded" at the bracket when the budget runs out.
+    bool enter() {
+        if (--budget_ == 0) return fail_at_byte("recursion limit exceeded");
+        return true;
     }
     void leave() {
         ++budget_;
     }
 
-    // The string token whose opening quote is the next byte. The view points into the text when the
-    // string has no escapes and into the reader's scratch buffer otherwise; it stays valid until
-    // the next string is read.
-    Result<std::string_view> string_token();
+    // The string token whose opening quote is the next byte, into `out`. The view points into the
+    // text when the string has no escapes and into the reader's scratch buffer otherwise; it stays
+    // valid until the next string is read.
+    bool string_token(std::string_view& out);
     // With the cursor on the opening quote of a key: takes the key and gives true when it is the
     // name of `pattern`; otherwise gives false and moves nothing. Compares 32 bytes at once.
     bool take_key(const KeyPattern& pattern) {
@@ -146,37 +206,48 @@ public:
         return false;
 #endif
     }
-    // The number token whose first byte (`-` or a digit) is the next byte.
-    Status number_token(Number& number) {
-        if (short_number(number)) return {};
-        return number_token_rest(number);
+    // The number token whose first byte (`-` or a digit) is the next byte, given to
+    // `take(const Number&)`, whose result this gives. The common short forms reach `take` in
+    // registers, with their kind known where it is inlined.
+    template <class Take>
+    [[gnu::always_inline]] bool visit_number(Take&& take) {
+        if (Number number; short_number(number)) return take(number);
+        Number number;
+        return number_token_rest(number) && take(number);
+    }
+    bool number_token(Number& number) {
+        return visit_number([&number](const Number& token) {
+            number = token;
+            return true;
+        });
     }
     // Takes the rest of a literal whose first byte was just taken ("rue", "alse", "ull").
-    Status literal_rest(std::string_view rest);
+    bool literal_rest(std::string_view rest);
     // Skips one well-formed value of any nesting depth, using no nesting budget.
-    Status skip_value();
+    bool skip_value();
     // Refuses the value at the cursor: "invalid type: {found}, expected {expecting}", reading the
     // value's first token; a `[` or `{` is only looked at. Gives the token's own error if
-    // malformed.
-    Error refuse(std::string_view expecting);
+    // malformed. Always gives false.
+    [[gnu::cold, gnu::noinline]] bool refuse(std::string_view expecting);
 
     // The closing steps of the containers. Each skips whitespace and takes the closing bracket when
     // it is next (the array step takes a `,` and the whitespace after it when that is next).
     // Each of these steps takes its common case here and leaves every other case, from the same
     // cursor, to its general form (the *_rest functions).
-    Status close_array() {
+    bool close_array() {
         if (peek() != ']') return close_array_rest();
         take();
-        return {};
+        return true;
     }
-    Status close_object() {
+    bool close_object() {
         if (peek() != '}') return close_object_rest();
         take();
-        return {};
+        return true;
     }
     // After the `{` of an object form and after each member: whether another member follows (the
-    // cursor is then on the key's opening quote), or the object's `}` is next (not taken).
-    Result<bool> next_member(bool first) {
+    // cursor is then on the key's opening quote). False when the object's `}` is next (not taken)
+    // or when the text is malformed (failed()).
+    [[gnu::always_inline]] bool next_member(bool first) {
         const int c = peek();
         if (c == '}') return false;
         if (first) {
@@ -189,8 +260,9 @@ public:
         }
         return next_member_rest(first);
     }
-    // After the `[` of an array and after each element: whether another element follows.
-    Result<bool> next_element(bool first) {
+    // After the `[` of an array and after each element: whether another element follows. False
+    // when the `]` is next (not taken) or when the text is malformed (failed()).
+    [[gnu::always_inline]] bool next_element(bool first) {
         const int c = peek();
         if (c == ']') return false;
         if (first) {
@@ -203,28 +275,69 @@ public:
         }
         return next_element_rest(first);
     }
+    // The length of the last list of the kind that `kind` names read in this document (0 when
+    // none was, or its record was since taken by another kind), a first guess at the next one's.
+    std::size_t list_length_guess(const void* kind) const {
+        const ListLength& entry = list_lengths_[list_slot(kind)];
+        return entry.kind == kind ? entry.length : 0;
+    }
+    void remember_list_length(const void* kind, std::size_t length) {
+        list_lengths_[list_slot(kind)] = {kind, length};
+    }
     // The `:` after a key.
-    Status colon() {
+    bool colon() {
         if (peek() != ':') return colon_missing();
         take();
-        return {};
+        return true;
     }
 
 private:
-    Status nesting_exceeded() const;
-    Status close_array_rest();
-    Status close_object_rest();
-    Result<bool> next_member_rest(bool first);
-    Result<bool> next_element_rest(bool first);
+    [[gnu::noinline]] bool close_array_rest();
+    [[gnu::noinline]] bool close_object_rest();
+    [[gnu::noinline]] bool next_member_rest(bool first);
+    [[gnu::noinline]] bool next_element_rest(bool first);
     // The error where a colon was expected.
-    Status colon_missing();
+    [[gnu::cold, gnu::noinline]] bool colon_missing();
     int peek_after_whitespace();
-    bool short_number(Number& number);
+    // The common short forms, an unsigned integer or a plain decimal of at most 19 digits (255,
+    // 0.125, 16.0), read in one pass; false leaves the cursor for the general scan. Inlined so
+    // that the number stays in registers on its way to the codec.
+    [[gnu::always_inline]] bool short_number(Number& number) {
+        const char* const begin = text_.data();
+        const char* const end = begin + text_.size();
+        const char* const start = begin + cursor_;
+        const char* p = start;
+        std::uint64_t mantissa = 0;
+        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        const auto integer_digits = p - start;
+        if (integer_digits == 0 || integer_digits > 19 || (*start == '0' && integer_digits > 1))
+            return false;
+        long fraction_digits = 0;
+        if (p < end && *p == '.') {
+            const char* const fraction = ++p;
+            while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+                mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+            fraction_digits = p - fraction;
+            if (fraction_digits == 0 || integer_digits + fraction_digits > 19) return false;
+        }
+        if (p < end && (*p == 'e' || *p == 'E')) return false;
+        if (fraction_digits == 0) {
+            number.kind = NumberKind::unsigned_integer;
+            number.unsigned_value = mantissa;
+        } else {
+            if (mantissa > (std::uint64_t{1} << 53)) return false;
+            number.kind = NumberKind::floating;
+            number.float_value = detail::decimal_value(mantissa, fraction_digits);
+        }
+        cursor_ = static_cast<std::size_t>(p - begin);
+        return true;
+    }
     // number_token() for the forms that short_number() leaves.
-    Status number_token_rest(Number& number);
-    Status scan_string_rest(std::size_t start, bool decode);
-    Status decode_escape(bool decode);
-    Result<std::uint16_t> hex_escape();
+    [[gnu::noinline]] bool number_token_rest(Number& number);
+    bool scan_string_rest(std::size_t start, bool decode);
+    bool decode_escape(bool decode);
+    bool hex_escape(std::uint16_t& value);
     // The first 19 significant digits of a number, and the power of ten that scales them.
     struct ScannedNumber {
         bool negative = false;
@@ -234,12 +347,24 @@ private:
         std::uint64_t mantissa = 0;
         long long power = 0;  // magnitude = mantissa * 10^power, when not truncated
     };
-    Status scan_number(ScannedNumber& number);
+    bool scan_number(ScannedNumber& number);
+
+    struct ListLength {
+        const void* kind = nullptr;
+        std::size_t length = 0;
+    };
+    static std::size_t list_slot(const void* kind) {
+        return (reinterpret_cast<std::uintptr_t>(kind) >> 3) % 16;
+    }
 
     std::string_view text_;
     std::size_t cursor_ = 0;
+    std::size_t indent_ = 0;  // spaces after the last line break taken in one step, below 32
     int budget_ = nesting_budget;
+    bool failed_ = false;
+    Error error_;
     std::string scratch_;
+    std::array<ListLength, 16> list_lengths_{};
 };
 
 // "invalid type: " + found + ", expected " + expecting.

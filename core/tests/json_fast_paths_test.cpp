@@ -141,5 +141,53 @@ TEST(JsonFastPaths, WhitespaceRunsOfEveryLength) {
     }
 }
 
+// Lines indented as the line before and otherwise, one byte more or less, and a guessed
+// indentation followed by other whitespace, each with and without room after it.
+TEST(JsonFastPaths, IndentationGuessedFromTheLineBefore) {
+    for (std::size_t a = 0; a <= 34; ++a) {
+        for (std::size_t b = 0; b <= 34; ++b) {
+            const std::string first = "\n" + std::string(a, ' ');
+            const std::string second = "\n" + std::string(b, ' ');
+            for (const std::string& tail : {std::string(), std::string(40, ' ')}) {
+                const std::string text = "{" + first + "\"only\"" + second + ":" + first + "\"x\"" +
+                                         second + "\t" + first + "}" + tail;
+                EXPECT_EQ(read_ok<One>(text).only, "x") << a << " " << b;
+                const std::string broken = "{" + first + "\"only\"" + first + ":" + first +
+                                           "\"x\"," + second + "\x0b" + first + "}" + tail;
+                EXPECT_EQ(error_of<One>(broken),
+                          "key must be a string at line 5 column " + std::to_string(b + 1))
+                    << a << " " << b;
+            }
+        }
+    }
+}
+
+// A short decimal's value without a divide instruction, where it is an exact binary fraction, is
+// the quotient that one division gives, for mantissas that are and are not multiples of 5^k.
+TEST(JsonFastPaths, ShortDecimalsEqualOneDivision) {
+    std::uint64_t state = 0x9E3779B97F4A7C15;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    const std::uint64_t limit = std::uint64_t{1} << 53;
+    for (long k = 1; k <= 19; ++k) {
+        std::uint64_t five = 1;
+        for (long i = 0; i < k && five < limit; ++i) five *= 5;
+        for (int n = 0; n < 20000; ++n) {
+            const std::uint64_t m =
+                n % 2 ? next() % (limit + 1) : (next() % (limit / five + 1)) * five;
+            EXPECT_EQ(json::detail::decimal_value(m, k),
+                      static_cast<double>(m) / json::detail::exact_powers_of_ten[k])
+                << m << " / 10^" << k;
+        }
+        EXPECT_EQ(json::detail::decimal_value(limit, k),
+                  static_cast<double>(limit) / json::detail::exact_powers_of_ten[k]);
+        EXPECT_EQ(json::detail::decimal_value(0, k), 0.0);
+    }
+}
+
 }  // namespace
 }  // namespace sorvel::test
