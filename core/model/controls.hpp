@@ -286,16 +286,17 @@ struct Schema<model::UiKind> {
 
 namespace sorvel::model {
 
-// Readers of one value at the reader's cursor (expanded once, in record_readers.cpp).
-json::Status read_host_action(json::TextReader& r, HostAction& out);
-json::Status read_ui_action(json::TextReader& r, UiAction& out);
-json::Status read_ui_kind(json::TextReader& r, UiKind& out);
-json::Status read_ui_kind_text(json::TextReader& r, ui_kind::Text& out);
-json::Status read_ui_kind_image(json::TextReader& r, ui_kind::Image& out);
-json::Status read_ui_kind_button(json::TextReader& r, ui_kind::Button& out);
-json::Status read_ui_kind_hotspot(json::TextReader& r, ui_kind::Hotspot& out);
-json::Status read_ui_kind_text_input(json::TextReader& r, ui_kind::TextInput& out);
-json::Status read_ui_kind_select(json::TextReader& r, ui_kind::Select& out);
-json::Status read_ui_kind_toggle(json::TextReader& r, ui_kind::Toggle& out);
+// Readers of one value at the reader's cursor: false with the error left in the reader. (They
+// are expanded once, in record_readers.cpp.)
+bool read_host_action(json::TextReader& r, HostAction& out);
+bool read_ui_action(json::TextReader& r, UiAction& out);
+bool read_ui_kind(json::TextReader& r, UiKind& out);
+bool read_ui_kind_text(json::TextReader& r, ui_kind::Text& out);
+bool read_ui_kind_image(json::TextReader& r, ui_kind::Image& out);
+bool read_ui_kind_button(json::TextReader& r, ui_kind::Button& out);
+bool read_ui_kind_hotspot(json::TextReader& r, ui_kind::Hotspot& out);
+bool read_ui_kind_text_input(json::TextReader& r, ui_kind::TextInput& out);
+bool read_ui_kind_select(json::TextReader& r, ui_kind::Select& out);
+bool read_ui_kind_toggle(json::TextReader& r, ui_kind::Toggle& out);
 
 }  // namespace sorvel::model

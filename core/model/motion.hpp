@@ -180,14 +180,15 @@ struct Schema<model::MotionLibrary> {
 
 namespace sorvel::model {
 
-// Readers of one value at the reader's cursor (expanded once, in record_readers.cpp).
-json::Status read_easing(json::TextReader& r, Easing& out);
-json::Status read_transition_mask(json::TextReader& r, TransitionMask& out);
-json::Status read_animator_trigger(json::TextReader& r, AnimatorTrigger& out);
-json::Status read_animation_key(json::TextReader& r, AnimationKey& out);
-json::Status read_motion_clip(json::TextReader& r, MotionClip& out);
-json::Status read_animator_binding(json::TextReader& r, AnimatorBinding& out);
-json::Status read_transition_preset(json::TextReader& r, TransitionPreset& out);
-json::Status read_motion_library(json::TextReader& r, MotionLibrary& out);
+// Readers of one value at the reader's cursor: false with the error left in the reader. (They
+// are expanded once, in record_readers.cpp.)
+bool read_easing(json::TextReader& r, Easing& out);
+bool read_transition_mask(json::TextReader& r, TransitionMask& out);
+bool read_animator_trigger(json::TextReader& r, AnimatorTrigger& out);
+bool read_animation_key(json::TextReader& r, AnimationKey& out);
+bool read_motion_clip(json::TextReader& r, MotionClip& out);
+bool read_animator_binding(json::TextReader& r, AnimatorBinding& out);
+bool read_transition_preset(json::TextReader& r, TransitionPreset& out);
+bool read_motion_library(json::TextReader& r, MotionLibrary& out);
 
 }  // namespace sorvel::model

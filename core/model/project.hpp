@@ -121,8 +121,9 @@ struct Schema<model::PendingSave> {
 
 namespace sorvel::model {
 
-// Readers of one value at the reader's cursor (expanded once, in record_readers.cpp).
-json::Status read_project(json::TextReader& r, Project& out);
-json::Status read_pending_save(json::TextReader& r, PendingSave& out);
+// Readers of one value at the reader's cursor: false with the error left in the reader. (They
+// are expanded once, in record_readers.cpp.)
+bool read_project(json::TextReader& r, Project& out);
+bool read_pending_save(json::TextReader& r, PendingSave& out);
 
 }  // namespace sorvel::model

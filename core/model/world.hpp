@@ -78,9 +78,10 @@ struct Schema<model::World> {
 
 namespace sorvel::model {
 
-// Readers of one value at the reader's cursor (expanded once, in record_readers.cpp).
-json::Status read_activity(json::TextReader& r, Activity& out);
-json::Status read_location(json::TextReader& r, Location& out);
-json::Status read_world(json::TextReader& r, World& out);
+// Readers of one value at the reader's cursor: false with the error left in the reader. (They
+// are expanded once, in record_readers.cpp.)
+bool read_activity(json::TextReader& r, Activity& out);
+bool read_location(json::TextReader& r, Location& out);
+bool read_world(json::TextReader& r, World& out);
 
 }  // namespace sorvel::model
