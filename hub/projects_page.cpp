@@ -87,7 +87,6 @@ float button_width(ui::Context& context, std::string_view label) {
            2 * look.spacing.button_padding.x;
 }
 
-// "More" then "Open", placed against the right edge and centred on the summary's height.
 // The width of a card's right side: "More", the gap between items, "Open".
 float project_actions_width(ui::Context& context) {
     using namespace studio_ui;
@@ -95,14 +94,13 @@ float project_actions_width(ui::Context& context) {
            accent_button_width(context, "Open");
 }
 
+// "More" then "Open", starting at `left` (screen x) and centred on the summary's height.
 void show_project_actions(ui::Context& context, const studio::ProjectEntry& entry, HubApp& app,
-                          float top, float summary_height, float right) {
+                          float left, float top, float summary_height) {
     using namespace studio_ui;
     const StudioStyle& look = active_look(context);
-    const float width = project_actions_width(context);
     const float height = std::max(accent_button_min_height, look.spacing.min_interactive_height);
-    ImGui::SetCursorScreenPos(
-        {right - width, top + std::max(0.0f, (summary_height - height) * 0.5f)});
+    ImGui::SetCursorScreenPos({left, top + std::max(0.0f, (summary_height - height) * 0.5f)});
     ImGui::BeginGroup();
     if (begin_menu_button(context, "More")) {
         show_project_menu(context, entry, app);
@@ -129,14 +127,14 @@ void show_project_card(ui::Context& context, const studio::ProjectEntry& entry,
     const float content_width = std::max(Frame::available_width() - 1, 0.0f);
     card.set_min_content_width(content_width);
     const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float actions_left = top.x + content_width - project_actions_width(context);
     {
         // A long title or folder wraps before the buttons rather than running under them.
-        WrapAt wrap(top.x + content_width - project_actions_width(context) -
-                    ImGui::GetStyle().ItemSpacing.x);
+        WrapAt wrap(actions_left - ImGui::GetStyle().ItemSpacing.x);
         show_project_summary(context, entry, muted);
     }
     const float summary_height = ImGui::GetItemRectSize().y;
-    show_project_actions(context, entry, app, top.y, summary_height, top.x + content_width);
+    show_project_actions(context, entry, app, actions_left, top.y, summary_height);
     // The row ends below the taller of its two sides.
     ImGui::SetCursorScreenPos({top.x, std::max(top.y + summary_height, ImGui::GetItemRectMax().y)});
     ImGui::Dummy({0, 0});
