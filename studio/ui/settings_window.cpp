@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "studio/native_file_dialogs.hpp"
 #include "studio/preferences_store.hpp"
 #include "studio/ui/frame.hpp"
 #include "studio/ui/imgui_painter.hpp"
@@ -164,13 +163,6 @@ void show_settings_window(SettingsWindowState& state, ui::Context& context,
         }
     }
     state.open = open;
-}
-
-void show_settings_window(SettingsWindowState& state, ui::Context& context,
-                          studio::Preferences& preferences, bool allow_saving) {
-    static const platform::MonotonicClock clock = platform::monotonic_now;
-    studio::NativeFileDialogs dialogs;
-    show_settings_window(state, context, preferences, allow_saving, {clock, dialogs});
 }
 
 }  // namespace sorvel::studio_ui
