@@ -1,7 +1,9 @@
-// The well-formedness rule of UTF-8 sequences, shared by the JSON reader and the path display.
+// The well-formedness rule of UTF-8 sequences, shared by the JSON reader and the path display,
+// and the encoding of one code point.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace sorvel::text {
@@ -49,6 +51,25 @@ inline bool is_valid_utf8(std::string_view text) {
         i += static_cast<std::size_t>(length);
     }
     return true;
+}
+
+// Appends the UTF-8 encoding of the code point `c` (at most U+10FFFF) to `out`.
+inline void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
 }
 
 }  // namespace sorvel::text
