@@ -22,10 +22,7 @@ bool holds_file(std::string_view folder, std::string_view name) {
 }
 
 bool is_complete(const studio::EditorVersion& record, std::string_view root) {
-    if (record.schema != editor_version_schema || record.project_format != editor_project_format ||
-        !check_editor_version(record.version)) {
-        return false;
-    }
+    if (!is_valid_editor_version(record)) return false;
     for (const std::string_view program : installation_programs) {
         if (!holds_file(root, program)) return false;
     }
@@ -76,6 +73,12 @@ void discover_installations(studio::Library& library, const studio::Preferences&
         if (entry.name.starts_with('.') || entry.kind != platform::EntryKind::folder) continue;
         register_if_described(library, platform::join_path(preferences.install_root, entry.name));
     }
+}
+
+const studio::Installation* installation_of_version(
+    const std::vector<studio::Installation>& installations, std::string_view version) {
+    const auto found = std::ranges::find(installations, version, &studio::Installation::version);
+    return found == installations.end() ? nullptr : &*found;
 }
 
 bool find_installation(const std::vector<studio::Installation>& installations,

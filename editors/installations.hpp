@@ -37,6 +37,10 @@ std::expected<void, std::string> register_installation(studio::Library& library,
 // Every failure is ignored.
 void discover_installations(studio::Library& library, const studio::Preferences& preferences);
 
+// The first installation of exactly this version text (whatever its channel), or none.
+const studio::Installation* installation_of_version(
+    const std::vector<studio::Installation>& installations, std::string_view version);
+
 // Whether an installation with the same version and channel texts and the same root (by
 // compare_roots) is listed.
 bool find_installation(const std::vector<studio::Installation>& installations,

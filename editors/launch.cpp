@@ -1,22 +1,19 @@
 // Starting the editor on a project.
 #include "editors/launch.hpp"
 
-#include <algorithm>
-
 #include "core/platform/files.hpp"
 #include "core/platform/process.hpp"
 #include "core/storage/project_folder.hpp"
+#include "editors/installations.hpp"
 
 namespace sorvel::editors {
 
 std::expected<void, std::string> launch_editor(const studio::Library& library,
                                                const studio::ProjectEntry& entry) {
     if (!entry.editor_version) return std::unexpected(std::string(no_pin_message));
-    const auto installation =
-        std::ranges::find_if(library.installations, [&](const studio::Installation& candidate) {
-            return candidate.version == *entry.editor_version;
-        });
-    if (installation == library.installations.end()) {
+    const studio::Installation* installation =
+        installation_of_version(library.installations, *entry.editor_version);
+    if (!installation) {
         return std::unexpected(std::string(not_installed_message));
     }
     const auto manifest =

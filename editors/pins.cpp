@@ -8,6 +8,11 @@
 
 namespace sorvel::editors {
 
+bool is_valid_editor_version(const studio::EditorVersion& record) {
+    return record.schema == editor_version_schema &&
+           record.project_format == editor_project_format && check_editor_version(record.version);
+}
+
 std::expected<std::optional<std::string>, std::string> read_project_pin(std::string_view folder) {
     const std::string path = platform::join_path(folder, pin_file);
     if (!platform::metadata(path)) return std::nullopt;
@@ -15,10 +20,7 @@ std::expected<std::optional<std::string>, std::string> read_project_pin(std::str
     if (!bytes) return std::unexpected(std::move(bytes.error()));
     auto pin = studio::parse_editor_version_json(*bytes);
     if (!pin) return std::unexpected(std::move(pin.error()));
-    if (pin->schema != editor_version_schema || pin->project_format != editor_project_format ||
-        !check_editor_version(pin->version)) {
-        return std::unexpected(std::string(invalid_pin_message));
-    }
+    if (!is_valid_editor_version(*pin)) return std::unexpected(std::string(invalid_pin_message));
     return std::move(pin->version);
 }
 

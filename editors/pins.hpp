@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace sorvel::studio {
+struct EditorVersion;
+}
+
 namespace sorvel::editors {
 
 inline constexpr std::string_view pin_file = "project.editor.json";
@@ -15,6 +19,10 @@ inline constexpr std::uint32_t editor_version_schema = 1;
 inline constexpr std::uint32_t editor_project_format = 1;
 inline constexpr std::string_view invalid_version_message = "Invalid editor version";
 inline constexpr std::string_view invalid_pin_message = "Invalid project editor-version file";
+
+// Whether an editor-version record (a pin, or an installation's record) has this hub's schema
+// and project format and a valid version; its channel is not looked at.
+bool is_valid_editor_version(const studio::EditorVersion& record);
 
 // The pinned version of the project in `folder`; none when the pin file's status cannot be
 // looked up (there is no pin). Errors: the read's message (naming the file), the reader's message

@@ -5,6 +5,7 @@
 
 #include "core/platform/files.hpp"
 #include "core/text/lower_case.hpp"
+#include "editors/installations.hpp"
 #include "editors/library_store.hpp"
 
 namespace sorvel::hub {
@@ -31,9 +32,7 @@ std::string version_line(const studio::ProjectEntry& entry) {
 
 bool can_open_project(const studio::Library& library, const studio::ProjectEntry& entry) {
     return entry.editor_version &&
-           std::ranges::any_of(library.installations, [&](const studio::Installation& i) {
-               return i.version == *entry.editor_version;
-           });
+           editors::installation_of_version(library.installations, *entry.editor_version);
 }
 
 void add_project(HubApp& app) {

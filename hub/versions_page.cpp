@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include "editors/installations.hpp"
 #include "hub/outlined_card.hpp"
 #include "hub/pages.hpp"
 #include "studio/ui/frame.hpp"
@@ -105,9 +106,7 @@ std::string release_title(const studio::Release& release) {
 
 bool is_release_installed(const std::vector<studio::Installation>& installations,
                           std::string_view version) {
-    return std::ranges::any_of(installations, [&](const studio::Installation& installation) {
-        return installation.version == version;
-    });
+    return editors::installation_of_version(installations, version) != nullptr;
 }
 
 bool can_install_release(bool installed, bool task_present, std::uint32_t project_format) {
