@@ -1,11 +1,11 @@
 // The news page: the welcome card, the development preview card and the catalogue's news.
 #include <algorithm>
 
-#include "hub/outlined_card.hpp"
 #include "hub/page_frame.hpp"
 #include "hub/pages.hpp"
 #include "studio/ui/frame.hpp"
 #include "studio/ui/kit.hpp"
+#include "studio/ui/outlined_card.hpp"
 #include "studio/ui/text.hpp"
 #include "studio/ui/theme_application.hpp"
 

@@ -7,10 +7,10 @@
 #include <imgui.h>
 
 #include "editors/installations.hpp"
-#include "hub/outlined_card.hpp"
 #include "hub/pages.hpp"
 #include "studio/ui/frame.hpp"
 #include "studio/ui/kit.hpp"
+#include "studio/ui/outlined_card.hpp"
 #include "studio/ui/text.hpp"
 #include "studio/ui/theme_application.hpp"
 

@@ -10,6 +10,7 @@
 #include "studio/ui/frame.hpp"
 #include "studio/ui/imgui_painter.hpp"
 #include "studio/ui/kit.hpp"
+#include "studio/ui/outlined_card.hpp"
 #include "studio/ui/settings_sections.hpp"
 #include "studio/ui/text.hpp"
 #include "studio/ui/theme_application.hpp"
@@ -114,12 +115,7 @@ SettingsWindowGeometry settings_window_geometry(Vec2f screen_min, Vec2f screen_s
 
 void show_settings_card(ui::Context& context, std::string_view title,
                         const std::function<void()>& body) {
-    const ThemePalette palette = load_active_palette(context);
-    Frame card({.fill = palette.surface,
-                .outline = Stroke{1, palette.border},
-                .corner_radius = 7,
-                .margin = 12});
-    card.set_min_content_width(std::max(Frame::available_width() - 2, 0.0f));
+    OutlinedCard card(load_active_palette(context));
     show_strong(context, title, 12);
     add_space(4);
     ImGui::PushID(title.data(), title.data() + title.size());
