@@ -96,7 +96,7 @@ struct Bool {
         if (c != 't' && c != 'f') return r.refuse(expecting);
         r.take();
         out = c == 't';
-        return r.literal_rest(out ? "rue" : "alse");
+        return out ? r.literal_rest("rue") : r.literal_rest("alse");
     }
     static void write(TextWriter& w, Value value) { w.boolean(value); }
 };

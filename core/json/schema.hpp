@@ -409,10 +409,12 @@ private:
         std::size_t hint = 0;
         for (bool first = true; r.next_member(first); first = false) {
             int index;
+            bool on_colon = false;
             // Members mostly come in table order: the field after the last one read is tried
             // first, on the bytes themselves.
             if (hint < count && r.take_key(key_patterns[hint])) {
                 index = static_cast<int>(hint);
+                on_colon = true;
             } else {
                 std::string_view key;
                 if (!r.string_token(key)) return false;
@@ -435,7 +437,12 @@ private:
             }
             seen |= bit;
             hint = static_cast<std::size_t>(index) + 1;
-            if (!r.colon() || !read_field_at(static_cast<std::size_t>(index), r, out)) return false;
+            if (on_colon) {
+                r.take();
+            } else if (!r.colon()) {
+                return false;
+            }
+            if (!read_field_at(static_cast<std::size_t>(index), r, out)) return false;
         }
         if (r.failed()) return false;
         if ((seen & required_fields) != required_fields) return missing_fields(r, seen);
@@ -457,16 +464,18 @@ private:
         return r.fail_unpositioned(detail::missing_field(keys[first]));
     }
 
-    // Reads field `index`, its reader expanded in place rather than called through the table.
-    template <std::size_t I = 0>
+    // Reads field `index`, its reader expanded in place rather than called through the table; the
+    // field is found by halving the range [Lo, Hi), in about log2(count) comparisons.
+    template <std::size_t Lo = 0, std::size_t Hi = count>
     static bool read_field_at(std::size_t index, TextReader& r, T& out) {
-        if constexpr (count == 0) {
+        if constexpr (Hi == Lo) {
             return true;  // a record without fields matches no key, so nothing calls this
+        } else if constexpr (Hi - Lo == 1) {
+            return detail::read_field<T, Lo>(r, out);
         } else {
-            if constexpr (I + 1 < count) {
-                if (index != I) return read_field_at<I + 1>(index, r, out);
-            }
-            return detail::read_field<T, I>(r, out);
+            constexpr std::size_t middle = Lo + (Hi - Lo) / 2;
+            if (index < middle) return read_field_at<Lo, middle>(index, r, out);
+            return read_field_at<middle, Hi>(index, r, out);
         }
     }
 

@@ -438,7 +438,7 @@ bool TextReader::number_token_rest(Number& number) {
     return true;
 }
 
-bool TextReader::literal_rest(std::string_view rest) {
+bool TextReader::literal_mismatch(std::string_view rest) {
     for (const char expected : rest) {
         if (cursor_ == text_.size()) return fail_at_cursor(eof_value);
         if (text_[cursor_++] != expected) return fail_at_cursor("expected ident");

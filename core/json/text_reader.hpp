@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,38 +24,6 @@ inline constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1
                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Division by 5^k, k from 0 to 19, without a divide instruction: `inverse` is the inverse of 5^k
-// modulo 2^64 and `limit` is (2^64 - 1) / 5^k, so that m is a multiple of 5^k exactly when
-// m * inverse (modulo 2^64) <= limit, and that product is then m / 5^k.
-struct FivePower {
-    std::uint64_t inverse = 0;
-    std::uint64_t limit = 0;
-    double binary_fraction = 1;  // 2^-k, which scales m / 5^k to m / 10^k exactly
-};
-inline constexpr auto five_powers = [] {
-    std::array<FivePower, 20> powers{};
-    std::uint64_t power = 1;
-    double fraction = 1;
-    for (FivePower& p : powers) {
-        // Each Newton step doubles the count of correct low bits (3 to begin with, as 5^k is odd).
-        std::uint64_t inverse = power;
-        for (int step = 0; step < 5; ++step) inverse *= 2 - power * inverse;
-        p = {inverse, ~std::uint64_t{0} / power, fraction};
-        power *= 5;
-        fraction /= 2;
-    }
-    return powers;
-}();
-
-// mantissa / 10^k correctly rounded, for mantissa <= 2^53 and k from 1 to 19. A decimal that is an
-// exact binary fraction (0.5, 0.125, 16.0) is mantissa / 5^k, an exact integer, times 2^-k, which
-// needs no divide instruction; any other takes one correctly rounded division.
-[[gnu::always_inline]] inline double decimal_value(std::uint64_t mantissa, long k) {
-    const FivePower& five = five_powers[static_cast<std::size_t>(k)];
-    if (const std::uint64_t quotient = mantissa * five.inverse; quotient <= five.limit)
-        return static_cast<double>(quotient) * five.binary_fraction;
-    return static_cast<double>(mantissa) / exact_powers_of_ten[k];
-}
 }  // namespace detail
 
 enum class NumberKind : std::uint8_t { unsigned_integer, signed_integer, floating };
@@ -68,8 +37,9 @@ struct Number {
     double float_value = 0;
 };
 
-// A member name that needs no escaping as the bytes `name"` (its string token after the opening
-// quote), padded to 32 bytes, for TextReader::take_key(). `size` is 0 for a name too long for it.
+// A member name that needs no escaping as the bytes `name":` (its string token after the opening
+// quote, and the colon right after it), padded to 32 bytes, for TextReader::take_key(). `size` is 0
+// for a name too long for it.
 struct KeyPattern {
     std::array<char, 32> bytes{};
     std::size_t size = 0;
@@ -77,13 +47,14 @@ struct KeyPattern {
 
 constexpr KeyPattern key_pattern(std::string_view name) {
     KeyPattern pattern;
-    if (name.size() >= pattern.bytes.size()) return pattern;
+    if (name.size() + 2 > pattern.bytes.size()) return pattern;
     for (const char c : name) {
         if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') return pattern;
     }
     for (std::size_t i = 0; i < name.size(); ++i) pattern.bytes[i] = name[i];
     pattern.bytes[name.size()] = '"';
-    pattern.size = name.size() + 1;
+    pattern.bytes[name.size() + 1] = ':';
+    pattern.size = name.size() + 2;
     return pattern;
 }
 
@@ -97,7 +68,8 @@ public:
     static constexpr int end_of_text = -1;
     static constexpr int nesting_budget = 128;
 
-    explicit TextReader(std::string_view text) : text_(text) {}
+    explicit TextReader(std::string_view text)
+        : text_(text), runs_end_inside_(ends_outside_runs(text)) {}
 
     std::string_view text() const { return text_; }
     std::size_t cursor() const { return cursor_; }
@@ -184,8 +156,9 @@ public:
     // valid until the next string is read.
     bool string_token(std::string_view& out);
     // With the cursor on the opening quote of a key: takes the key and gives true when it is the
-    // name of `pattern`; otherwise gives false and moves nothing. Compares 32 bytes at once.
-    bool take_key(const KeyPattern& pattern) {
+    // name of `pattern` and a colon follows it at once (the cursor is then on the colon); otherwise
+    // gives false and moves nothing. Compares 32 bytes at once.
+    [[gnu::always_inline]] bool take_key(const KeyPattern& pattern) {
 #if defined(__SSE2__)
         const std::size_t start = cursor_ + 1;
         if (pattern.size == 0 || text_.size() - start < pattern.bytes.size()) return false;
@@ -199,7 +172,7 @@ public:
         const std::uint32_t wanted =
             pattern.size == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << pattern.size) - 1;
         if ((same & wanted) != wanted) return false;
-        cursor_ = start + pattern.size;
+        cursor_ = start + pattern.size - 1;
         return true;
 #else
         (void)pattern;
@@ -221,8 +194,16 @@ public:
             return true;
         });
     }
-    // Takes the rest of a literal whose first byte was just taken ("rue", "alse", "ull").
-    bool literal_rest(std::string_view rest);
+    // Takes the rest of a literal whose first byte was just taken ("rue", "alse", "ull"). The
+    // whole rest is compared at once; only a mismatch is taken byte by byte, for its position.
+    [[gnu::always_inline]] bool literal_rest(std::string_view rest) {
+        if (text_.size() - cursor_ >= rest.size() &&
+            std::memcmp(text_.data() + cursor_, rest.data(), rest.size()) == 0) {
+            cursor_ += rest.size();
+            return true;
+        }
+        return literal_mismatch(rest);
+    }
     // Skips one well-formed value of any nesting depth, using no nesting budget.
     bool skip_value();
     // Refuses the value at the cursor: "invalid type: {found}, expected {expecting}", reading the
@@ -296,42 +277,55 @@ private:
     [[gnu::noinline]] bool close_object_rest();
     [[gnu::noinline]] bool next_member_rest(bool first);
     [[gnu::noinline]] bool next_element_rest(bool first);
+    // literal_rest() where the text differs from `rest` or ends within it.
+    [[gnu::cold, gnu::noinline]] bool literal_mismatch(std::string_view rest);
     // The error where a colon was expected.
     [[gnu::cold, gnu::noinline]] bool colon_missing();
     int peek_after_whitespace();
     // The common short forms, an unsigned integer or a plain decimal of at most 19 digits (255,
     // 0.125, 16.0), read in one pass; false leaves the cursor for the general scan. Inlined so
-    // that the number stays in registers on its way to the codec.
+    // that the number stays in registers on its way to the codec. The digit runs are read without
+    // a bounds check: in a text that ends in neither a digit nor '.', every run of digits, and
+    // the byte after a '.', lies before its end (the general scan takes the other texts).
     [[gnu::always_inline]] bool short_number(Number& number) {
+        if (!runs_end_inside_) return false;
         const char* const begin = text_.data();
-        const char* const end = begin + text_.size();
         const char* const start = begin + cursor_;
         const char* p = start;
         std::uint64_t mantissa = 0;
-        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        const auto take_digits = [&p, &mantissa] {
+            for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p)
+                mantissa = mantissa * 10 + digit;
+        };
+        take_digits();
         const auto integer_digits = p - start;
         if (integer_digits == 0 || integer_digits > 19 || (*start == '0' && integer_digits > 1))
             return false;
         long fraction_digits = 0;
-        if (p < end && *p == '.') {
+        if (*p == '.') {
             const char* const fraction = ++p;
-            while (p < end && static_cast<unsigned char>(*p - '0') < 10)
-                mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+            take_digits();
             fraction_digits = p - fraction;
             if (fraction_digits == 0 || integer_digits + fraction_digits > 19) return false;
         }
-        if (p < end && (*p == 'e' || *p == 'E')) return false;
+        if ((*p | 0x20) == 'e') return false;
         if (fraction_digits == 0) {
             number.kind = NumberKind::unsigned_integer;
             number.unsigned_value = mantissa;
         } else {
             if (mantissa > (std::uint64_t{1} << 53)) return false;
             number.kind = NumberKind::floating;
-            number.float_value = detail::decimal_value(mantissa, fraction_digits);
+            // Both are exact doubles, so one division rounds correctly.
+            number.float_value =
+                static_cast<double>(mantissa) / detail::exact_powers_of_ten[fraction_digits];
         }
         cursor_ = static_cast<std::size_t>(p - begin);
         return true;
+    }
+    static bool ends_outside_runs(std::string_view text) {
+        if (text.empty()) return false;
+        const char last = text.back();
+        return (last < '0' || last > '9') && last != '.';
     }
     // number_token() for the forms that short_number() leaves.
     [[gnu::noinline]] bool number_token_rest(Number& number);
@@ -358,6 +352,7 @@ private:
     }
 
     std::string_view text_;
+    bool runs_end_inside_ = false;  // see short_number()
     std::size_t cursor_ = 0;
     std::size_t indent_ = 0;  // spaces after the last line break taken in one step, below 32
     int budget_ = nesting_budget;

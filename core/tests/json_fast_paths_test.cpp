@@ -1,5 +1,5 @@
-// The reader's fast paths (expected keys compared in place, short numbers read eight bytes at a
-// time, indentation skipped in wide steps) take only texts with room after them: each case is
+// The reader's fast paths (expected keys compared in place, short numbers read in one
+// pass, indentation skipped in wide steps) take only texts with room after them: each case is
 // read with and without that room and must give the same value or the same error.
 #include <gtest/gtest.h>
 
@@ -83,16 +83,61 @@ TEST(JsonFastPaths, NumbersReadAlikeWithAndWithoutRoomAfterThem) {
     }
 }
 
-std::string show_one(const One& one) {
-    return "only " + one.only;
-}
-
 // The error text with its column moved `room` bytes on, for the errors that lie after the room
 // (those the closing bracket positions).
 std::string moved_on(const std::string& error, std::size_t room) {
     const std::size_t at = error.rfind("column ");
     if (at == std::string::npos) return error;
     return error.substr(0, at + 7) + std::to_string(std::stoul(error.substr(at + 7)) + room);
+}
+
+// A document that ends in a digit or '.' is read without the unchecked digit runs. Each number
+// that the end of the text does not cut short, alone and ending a truncated object, reads as it
+// does with a space after it, although the bytes after the text (not part of it) are digits.
+TEST(JsonFastPaths, NumbersAtTheEndOfTheTextReadAlike) {
+    const std::string_view numbers[] = {"0",
+                                        "7",
+                                        "255",
+                                        "0.125",
+                                        "320.0",
+                                        "01",
+                                        "-3",
+                                        "1e5",
+                                        "0.35",
+                                        "2.5.1",
+                                        "1.0",
+                                        "2e0",
+                                        "99999999999999999999"};
+    const auto show_float = [](float value) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%a", static_cast<double>(value));
+        return std::string(text);
+    };
+    const auto ending_in_digits = [](const std::string& backing, std::size_t size) {
+        return std::string_view(backing.data(), size);
+    };
+    for (const std::string_view number : numbers) {
+        const std::string alone(number);
+        const std::string backing = alone + "123";
+        const std::string expected = outcome<float>(alone + " ", show_float);
+        const std::string actual =
+            outcome<float>(ending_in_digits(backing, alone.size()), show_float);
+        EXPECT_TRUE(actual == expected || moved_on(actual, 1) == expected)
+            << alone << ": " << actual << " / " << expected;
+
+        const std::string truncated = "{\"f32\":" + alone;
+        const std::string truncated_backing = truncated + "123";
+        const std::string expected_in_object = outcome<Kinds>(truncated + " ", show_kinds);
+        const std::string actual_in_object =
+            outcome<Kinds>(ending_in_digits(truncated_backing, truncated.size()), show_kinds);
+        EXPECT_TRUE(actual_in_object == expected_in_object ||
+                    moved_on(actual_in_object, 1) == expected_in_object)
+            << truncated << ": " << actual_in_object << " / " << expected_in_object;
+    }
+}
+
+std::string show_one(const One& one) {
+    return "only " + one.only;
 }
 
 // Keys that equal the expected name, begin or end like it, hold escapes, or are too long to be
@@ -159,33 +204,6 @@ TEST(JsonFastPaths, IndentationGuessedFromTheLineBefore) {
                     << a << " " << b;
             }
         }
-    }
-}
-
-// A short decimal's value without a divide instruction, where it is an exact binary fraction, is
-// the quotient that one division gives, for mantissas that are and are not multiples of 5^k.
-TEST(JsonFastPaths, ShortDecimalsEqualOneDivision) {
-    std::uint64_t state = 0x9E3779B97F4A7C15;
-    const auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
-    const std::uint64_t limit = std::uint64_t{1} << 53;
-    for (long k = 1; k <= 19; ++k) {
-        std::uint64_t five = 1;
-        for (long i = 0; i < k && five < limit; ++i) five *= 5;
-        for (int n = 0; n < 20000; ++n) {
-            const std::uint64_t m =
-                n % 2 ? next() % (limit + 1) : (next() % (limit / five + 1)) * five;
-            EXPECT_EQ(json::detail::decimal_value(m, k),
-                      static_cast<double>(m) / json::detail::exact_powers_of_ten[k])
-                << m << " / 10^" << k;
-        }
-        EXPECT_EQ(json::detail::decimal_value(limit, k),
-                  static_cast<double>(limit) / json::detail::exact_powers_of_ten[k]);
-        EXPECT_EQ(json::detail::decimal_value(0, k), 0.0);
     }
 }
 
