@@ -108,6 +108,21 @@ TEST(OpenWithin, FollowsLinksInsideAndRefusesEveryWayOut) {
 }
 
 #ifndef _WIN32
+// A `.` after a name in a link's target asks for a folder there: after a file it fails, as the
+// kernel fails it, rather than opening the file.
+TEST(OpenWithin, DotAfterANameInALinkAsksForAFolder) {
+    ScratchFolder scratch;
+    scratch.write("p/a/b.txt", "inside");
+    const std::string root = canonical_form(scratch.path("p"));
+    ASSERT_TRUE(make_link("a/b.txt/.", scratch.path("p/file-dot"), false));
+    ASSERT_TRUE(make_link("a/.", scratch.path("p/folder-dot"), true));
+    for (const auto& [name, open] : ways()) {
+        EXPECT_EQ(outcome(scratch, open(root, "file-dot")), "error Not a directory (os error 20)")
+            << name;
+        EXPECT_EQ(outcome(scratch, open(root, "folder-dot")), "folder ~/p/a") << name;
+    }
+}
+
 // The name is swapped between a regular file and a link to a file outside while it is opened:
 // every open gives the file inside or refuses, never the file outside.
 TEST(OpenWithin, NameSwappedForALinkNeverYieldsTheFileOutside) {

@@ -71,7 +71,9 @@ std::optional<std::string> read_link(int folder, const std::string& name) {
     }
 }
 
-// Pushes the components of `path` onto `pending`, the first one last (it is walked next).
+// Pushes the components of `path` onto `pending`, the first one last (it is walked next). Unlike
+// split_path it keeps `.` components: a `.` after a name asks for a folder there, so a link to
+// "file/." fails as the kernel fails it instead of opening the file.
 void push_components(std::vector<std::string>& pending, std::string_view path) {
     std::size_t end = path.size();
     while (end > 0) {
