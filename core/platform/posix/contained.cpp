@@ -19,6 +19,7 @@ namespace sorvel::platform {
 namespace {
 
 using posix::fail;
+using posix::open_at;
 
 constexpr int read_flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 #ifdef O_PATH
@@ -39,14 +40,6 @@ std::unexpected<OsError> leads_outside() {
     OsError error = os_error(EXDEV);
     error.kind = ErrorKind::outside;
     return std::unexpected(std::move(error));
-}
-
-int open_at(int folder, const char* name, int flags) {
-    int fd = -1;
-    do {
-        fd = ::openat(folder, name, flags);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
 }
 
 OsResult<File> open_folder(std::string_view path) {

@@ -21,10 +21,7 @@ int fd_of(std::intptr_t native) {
 OsResult<File> open_file(std::string_view path, int flags, mode_t mode = 0666) {
     const auto name = posix::c_path(path);
     if (!name) return std::unexpected(name.error());
-    int fd = -1;
-    do {
-        fd = ::open(name->c_str(), flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = posix::open_at(AT_FDCWD, name->c_str(), flags | O_CLOEXEC, mode);
     if (fd < 0) return fail();
     return File(fd);
 }

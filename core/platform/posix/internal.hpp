@@ -2,6 +2,8 @@
 // fallback folder move.
 #pragma once
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <expected>
@@ -27,6 +29,16 @@ inline std::unexpected<OsError> fail() {
 inline OsResult<std::string> c_path(std::string_view path) {
     if (path.find('\0') != std::string_view::npos) return std::unexpected(os_error(EINVAL));
     return std::string(path);
+}
+
+// openat(2), resumed after interruptions by signals: the descriptor, or -1 with errno set.
+// `folder` AT_FDCWD opens as open(2) does.
+inline int open_at(int folder, const char* name, int flags, mode_t mode = 0) {
+    int fd = -1;
+    do {
+        fd = ::openat(folder, name, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
 }
 
 // The move of move_folder_no_replace for file systems that refuse a no-replace rename: the name

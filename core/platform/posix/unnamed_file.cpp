@@ -13,10 +13,8 @@ OsResult<File> create_unnamed(std::string_view folder, std::optional<std::uint32
 #ifdef O_TMPFILE
     const auto name = posix::c_path(folder.empty() ? std::string_view(".") : folder);
     if (!name) return std::unexpected(name.error());
-    int fd = -1;
-    do {
-        fd = ::open(name->c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, permissions ? 0600 : 0666);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = posix::open_at(AT_FDCWD, name->c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC,
+                                  permissions ? 0600 : 0666);
     if (fd < 0) return posix::fail();
     File file(fd);
     if (auto kept = posix::set_permissions(fd, permissions); !kept) {
