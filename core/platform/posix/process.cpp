@@ -157,31 +157,28 @@ OsResult<ProgramOutput> run_for_output(std::string_view program,
                                        std::span<const std::string> arguments) {
     int ends[2] = {-1, -1};
     if (::pipe2(ends, O_CLOEXEC) != 0) return posix::fail();
+    File reading(ends[0]);
     const auto pid = spawn(program, arguments, true, ends[1]);
     ::close(ends[1]);  // only the child writes now, so the pipe ends when the child does
-    if (!pid) {
-        ::close(ends[0]);
-        return std::unexpected(pid.error());
-    }
+    if (!pid) return std::unexpected(pid.error());
 
     ProgramOutput result;
-    int read_error = 0;
+    std::optional<OsError> read_error;
     char buffer[4096];
     for (;;) {
-        const ssize_t count = ::read(ends[0], buffer, sizeof buffer);
-        if (count == 0) break;
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            read_error = errno;
+        const auto count = reading.read(buffer);
+        if (!count) {
+            read_error = count.error();
             ::kill(*pid, SIGKILL);
             break;
         }
-        result.output.append(buffer, static_cast<std::size_t>(count));
+        if (*count == 0) break;
+        result.output.append(buffer, *count);
     }
-    ::close(ends[0]);
+    reading.close();
     int status = 0;
     if (wait_for(*pid, status, 0) < 0) return posix::fail();
-    if (read_error != 0) return std::unexpected(os_error(static_cast<std::uint32_t>(read_error)));
+    if (read_error) return std::unexpected(std::move(*read_error));
     result.exit_code = exit_code_of(status);
     return result;
 }
