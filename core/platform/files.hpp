@@ -143,10 +143,16 @@ private:
 OsResult<Metadata> metadata(const File& file);
 
 OsResult<File> open_for_reading(std::string_view path);
+
+// A file open for reading with the metadata read from it once it was open.
+struct OpenRegularFile {
+    File file;
+    Metadata metadata;
+};
 // Opens an existing regular file for reading without blocking on a named pipe and, on POSIX,
 // without following a final link. A link, pipe or device fails with `not_regular`; a folder
 // fails as reading it would.
-OsResult<File> open_regular_no_follow(std::string_view path);
+OsResult<OpenRegularFile> open_regular_no_follow(std::string_view path);
 // Creates or truncates the file and opens it for writing.
 OsResult<File> create_or_truncate(std::string_view path);
 // Creates a new file for writing; fails with `already_exists` when the name is taken, without

@@ -94,11 +94,10 @@ std::expected<void, std::string> make_backup(std::string_view folder, std::strin
         }
         return std::unexpected(std::move(source.error().text));
     }
-    auto info = fs::metadata(*source);
-    if (!info) return std::unexpected(std::move(info.error().text));
-    auto temp = fs::TempFile::create_in(folder, temp_prefix, info->permissions);
+    auto& [file, info] = *source;
+    auto temp = fs::TempFile::create_in(folder, temp_prefix, info.permissions);
     if (!temp) return std::unexpected(std::move(temp.error()));
-    if (auto copied = copy_into(*source, info->size, *temp); !copied) return copied;
+    if (auto copied = copy_into(file, info.size, *temp); !copied) return copied;
     return persist(*temp, std::string(path) + ".bak");
 }
 

@@ -103,7 +103,7 @@ OsResult<File> open_for_reading(std::string_view path) {
     return open_without_blocking(path, 0);
 }
 
-OsResult<File> open_regular_no_follow(std::string_view path) {
+OsResult<OpenRegularFile> open_regular_no_follow(std::string_view path) {
     auto file = open_without_blocking(path, O_NOFOLLOW);
     if (!file) {
         OsError error = std::move(file.error());
@@ -118,7 +118,7 @@ OsResult<File> open_regular_no_follow(std::string_view path) {
         error.kind = ErrorKind::not_regular;
         return std::unexpected(std::move(error));
     }
-    return file;
+    return OpenRegularFile{std::move(*file), *info};
 }
 
 OsResult<File> create_or_truncate(std::string_view path) {

@@ -81,11 +81,11 @@ OsResult<File> open_for_reading(std::string_view path) {
     return open_file(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
 }
 
-OsResult<File> open_regular_no_follow(std::string_view path) {
+OsResult<OpenRegularFile> open_regular_no_follow(std::string_view path) {
     // Links are followed here (making one takes a privilege); what they lead to must be a
     // regular file on a disk, not a device or a pipe.
     auto file = open_for_reading(path);
-    if (!file) return file;
+    if (!file) return std::unexpected(std::move(file.error()));
     auto info = metadata(*file);
     if (!info) return std::unexpected(std::move(info.error()));
     if (info->kind != FileKind::file) {
@@ -93,7 +93,7 @@ OsResult<File> open_regular_no_follow(std::string_view path) {
         error.kind = ErrorKind::not_regular;
         return std::unexpected(std::move(error));
     }
-    return file;
+    return OpenRegularFile{std::move(*file), *info};
 }
 
 OsResult<File> create_or_truncate(std::string_view path) {
