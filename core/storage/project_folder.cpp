@@ -15,6 +15,18 @@ namespace {
 
 namespace fs = platform;
 
+// The folder's canonical path once `relative` is known to be safe: the first two checks of a file
+// inside the project, with their errors.
+std::expected<std::string, std::string> checked_root(std::string_view root,
+                                                     std::string_view relative) {
+    if (!validate::is_safe_relative_path(relative)) {
+        return std::unexpected("Unsafe project path: " + std::string(relative));
+    }
+    auto base = fs::canonical(root);
+    if (!base) return std::unexpected(std::move(base.error().text));
+    return std::move(*base);
+}
+
 std::unexpected<std::string> not_inside(std::string_view relative) {
     return std::unexpected("Path must be a file inside the project: " + std::string(relative));
 }
@@ -36,11 +48,8 @@ std::unexpected<std::string> open_failure(std::string_view root, std::string_vie
 
 std::expected<std::string, std::string> resolve_project_file(std::string_view root,
                                                              std::string_view relative) {
-    if (!validate::is_safe_relative_path(relative)) {
-        return std::unexpected("Unsafe project path: " + std::string(relative));
-    }
-    auto base = fs::canonical(root);
-    if (!base) return std::unexpected(std::move(base.error().text));
+    auto base = checked_root(root, relative);
+    if (!base) return base;
     auto file = fs::canonical(fs::join_path(*base, relative));
     if (!file) {
         return std::unexpected("Missing " + std::string(relative) + ": " + file.error().text);
@@ -55,11 +64,8 @@ std::expected<std::string, std::string> resolve_project_file(std::string_view ro
 std::expected<std::string, std::string> read_project_file(std::string_view root,
                                                           std::string_view relative,
                                                           std::uint64_t limit) {
-    if (!validate::is_safe_relative_path(relative)) {
-        return std::unexpected("Unsafe project path: " + std::string(relative));
-    }
-    auto base = fs::canonical(root);
-    if (!base) return std::unexpected(std::move(base.error().text));
+    auto base = checked_root(root, relative);
+    if (!base) return base;
     auto opened = fs::open_within(*base, relative);
     if (!opened) return open_failure(*base, relative, limit, opened.error());
     const auto info = fs::metadata(opened->file);
