@@ -80,13 +80,6 @@ void show_project_menu(ui::Context& context, const studio::ProjectEntry& entry, 
     }
 }
 
-// The width of a standard button with this label.
-float button_width(ui::Context& context, std::string_view label) {
-    const studio_ui::StudioStyle& look = studio_ui::active_look(context);
-    return studio_ui::text_size(context, label, look.text_sizes.button).x +
-           2 * look.spacing.button_padding.x;
-}
-
 // The width of a card's right side: "More", the gap between items, "Open".
 float project_actions_width(ui::Context& context) {
     using namespace studio_ui;
