@@ -1,5 +1,7 @@
 // The projects page: the toolbar, the empty-state card and one card per matching project.
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <imgui.h>
@@ -63,28 +65,21 @@ void show_project_menu(ui::Context& context, const studio::ProjectEntry& entry, 
         show_project_folder(app, entry);
         ImGui::CloseCurrentPopup();
     }
-    // A copy: a click changes the library while its list is being drawn.
-    const std::vector<studio::Installation> installations = app.library.installations;
+    // Using a version reloads the library, so the version clicked is used once its list is drawn.
+    std::optional<std::string> chosen;
+    const std::vector<studio::Installation>& installations = app.library.installations;
     for (std::size_t i = 0; i < installations.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         const std::string label = "Use " + installations[i].version;
         const Response use = show_button(context, label);
         if (use.hovered) ImGui::SetTooltip("%s", use_hover_text.data());
-        if (use.clicked && use_editor_version(app, entry, installations[i].version)) {
-            ImGui::CloseCurrentPopup();
-        }
+        if (use.clicked) chosen = installations[i].version;
         ImGui::PopID();
     }
+    if (chosen && use_editor_version(app, entry, *chosen)) ImGui::CloseCurrentPopup();
     if (show_button(context, "Remove from list").clicked && remove_from_list(app, entry)) {
         ImGui::CloseCurrentPopup();
     }
-}
-
-// The width of a standard button with this label.
-float button_width(ui::Context& context, std::string_view label) {
-    const studio_ui::StudioStyle& look = studio_ui::active_look(context);
-    return studio_ui::text_size(context, label, look.text_sizes.button).x +
-           2 * look.spacing.button_padding.x;
 }
 
 // The width of a card's right side: "More", the gap between items, "Open".

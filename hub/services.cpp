@@ -26,10 +26,6 @@ HubServices studio_services() {
     services.save_library = editors::save_library;
     services.show_folder = [](std::string_view folder) { (void)platform::show_folder(folder); };
     services.start_delivery_job = delivery::start_delivery_job;
-    // The platform's folder picker shows no title of its own.
-    services.pick_folder = [dialogs = services.dialogs](std::string_view title) {
-        return dialogs->pick_folder(title);
-    };
     return services;
 }
 

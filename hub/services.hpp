@@ -38,12 +38,11 @@ struct HubServices {
     std::function<std::expected<delivery::DeliveryTask, std::string>(
         const studio::Preferences&, std::optional<std::string> version)>
         start_delivery_job;
-    // Shows the native folder picker with the title; the chosen folder, or none when cancelled.
-    std::function<std::optional<std::string>(std::string_view title)> pick_folder;
     // Where the live reload of the preferences takes "now" from.
     platform::MonotonicClock clock = platform::monotonic_now;
     // The native file dialogs: the settings window's theme files, the projects page's
-    // "Add project" and the create-project dialog's "Browse…".
+    // "Add project", the create-project dialog's "Browse…" and the versions page's "Add editor
+    // folder".
     std::shared_ptr<studio::FileDialogs> dialogs = std::make_shared<studio::NativeFileDialogs>();
     // Opens the hub's links in the user's web browser.
     std::shared_ptr<studio_ui::LinkOpener> links = std::make_shared<studio_ui::BrowserLinkOpener>();

@@ -115,7 +115,8 @@ bool can_install_release(bool installed, bool task_present, std::uint32_t projec
 
 void add_editor_folder(HubApp& app) {
     if (app.review_mode) return;
-    const std::optional<std::string> folder = app.services.pick_folder(editor_folder_title);
+    const std::optional<std::string> folder =
+        app.services.dialogs->pick_folder(editor_folder_title);
     if (!folder) return;
     auto registered = app.services.register_installation(app.library, *folder);
     app.status = registered ? std::string(editor_registered) : std::move(registered.error());
@@ -140,9 +141,8 @@ void show_versions_page(HubApp& app, ui::Context& context) {
                    "No editors installed. Add a local editor folder or install a signed release "
                    "below.");
     }
-    // Copies: a click may register an installation or replace the catalogue.
-    const std::vector<studio::Installation> installations = app.library.installations;
-    for (const studio::Installation& installation : installations) {
+    // Drawn in place: nothing on the cards changes the lists (an install click only starts a job).
+    for (const studio::Installation& installation : app.library.installations) {
         show_installation_card(context, installation);
         add_space(8);
     }
@@ -155,7 +155,7 @@ void show_versions_page(HubApp& app, ui::Context& context) {
                    "You can keep working offline with installed editors.");
         return;
     }
-    const std::vector<studio::Release> releases = app.catalog->releases;
+    const std::vector<studio::Release>& releases = app.catalog->releases;
     for (std::size_t index = 0; index < releases.size(); ++index) {
         const studio::Release& release = releases[index];
         const bool installed = is_release_installed(app.library.installations, release.version);

@@ -2,6 +2,9 @@
 // dialog, "Open", the "More" menu's actions and review mode.
 #include <gtest/gtest.h>
 
+#include <imgui.h>
+#include <imgui_internal.h>
+
 #include <memory>
 
 #include "core/platform/files.hpp"
@@ -188,6 +191,60 @@ TEST_F(ProjectsPageTest, UseWritesThePinThenRemembers) {
     EXPECT_EQ(calls, (std::vector<std::string>{"pin", "remember"}));
     EXPECT_EQ(stand_ins.pinned_versions, std::vector<std::string>{"0.3.0"});
     EXPECT_EQ(app.status, "Project version updated");
+}
+
+// "Use" clicked in a card's "More" menu: the version clicked is pinned although using it reads
+// the library again (here with another list of installations), and the menu closes.
+TEST_F(ProjectsPageTest, UseInTheMoreMenuPinsTheClickedVersionAndClosesTheMenu) {
+    app.library.projects = {entry("/stories/moonlit", "Moonlit", "0.2.0")};
+    auto remember = app.services.remember_project;
+    app.services.remember_project = [remember](studio::Library& library, std::string_view folder,
+                                               bool last) {
+        library.installations = {{"0.9.0", "/editors/c", "stable"}};
+        return remember(library, folder, last);
+    };
+    fixtures::HubFrames frames;
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    // One frame with the mouse at (x, y), its button held or not; the item it was over.
+    auto mouse = [&](float x, float y, bool down) {
+        ImGui::GetIO().MousePos = {x, y};
+        ImGui::GetIO().MouseDown[0] = down;
+        frames.frame(app);
+        return g.HoveredId;
+    };
+    auto click = [&](float x, float y) {
+        mouse(x, y, false);
+        mouse(x, y, true);
+        mouse(x, y, false);
+    };
+    // The first height from `top` down to `bottom` at which the mouse is over the item `id` (any
+    // item for 0).
+    auto find = [&](float x, float top, float bottom, ImGuiID id) -> std::optional<float> {
+        for (float y = top; y <= bottom; y += 2) {
+            const ImGuiID hovered = mouse(x, y, false);
+            if (hovered != 0 && (id == 0 || hovered == id)) return y;
+        }
+        return std::nullopt;
+    };
+    frames.frame(app);
+    // "More" sits at the right of the card, left of "Open".
+    const auto more = find(1026, 200, 320, 0);
+    ASSERT_TRUE(more.has_value());
+    click(1026, *more);
+    ASSERT_EQ(g.OpenPopupStack.Size, 1);
+    const ImGuiWindow& menu = *g.OpenPopupStack[0].Window;
+    // The second installation's entry: its place in the list, then its label.
+    const int second = 1;
+    const ImGuiID use = ImHashStr("Use 0.3.0", 0, ImHashData(&second, sizeof second, menu.ID));
+    const float x = menu.Pos.x + 20;
+    // Down to the display's bottom: the menu's first frame only measures it.
+    const auto at = find(x, menu.Pos.y, ImGui::GetIO().DisplaySize.y, use);
+    ASSERT_TRUE(at.has_value());
+    click(x, *at);
+    EXPECT_EQ(stand_ins.pinned_versions, std::vector<std::string>{"0.3.0"});
+    EXPECT_EQ(calls, (std::vector<std::string>{"pin", "remember"}));
+    EXPECT_EQ(app.status, "Project version updated");
+    EXPECT_EQ(g.OpenPopupStack.Size, 0);
 }
 
 TEST_F(ProjectsPageTest, UseReportsTheFirstFailureAndKeepsAWrittenPin) {

@@ -14,6 +14,7 @@
 #include "core/tests/scoped_environment.hpp"
 #include "core/tests/scratch_folder.hpp"
 #include "hub/services.hpp"
+#include "studio/tests/fake_file_dialogs.hpp"
 
 namespace sorvel::hub::fixtures {
 
@@ -39,9 +40,10 @@ struct StandIns {
     int loads = 0, scans = 0, registrations = 0, creations = 0, pins = 0, remembers = 0,
         launches = 0, starts = 0;
     std::vector<std::string> created_folders, pinned_versions, launched_roots;
-    std::optional<JobControl> job;             // the last job started
-    std::optional<std::string> picked_folder;  // the folder picker's answer; none: cancelled
-    std::vector<std::string> picker_titles;
+    std::optional<JobControl> job;  // the last job started
+    // The file dialogs: they answer as the test scripts them and never show a window.
+    std::shared_ptr<sorvel::test::FakeFileDialogs> dialogs =
+        std::make_shared<sorvel::test::FakeFileDialogs>();
 
     HubServices services() {
         HubServices s;
@@ -92,10 +94,7 @@ struct StandIns {
             job.emplace();
             return job->task();
         };
-        s.pick_folder = [this](std::string_view title) {
-            picker_titles.emplace_back(title);
-            return picked_folder;
-        };
+        s.dialogs = dialogs;
         return s;
     }
 };

@@ -96,7 +96,7 @@ TEST_F(VersionsInstall, CheckReleasesThenInstallVersionEndsInAnInstallationCard)
     ASSERT_TRUE(check.has_value());
     click(460, *check);
     ASSERT_TRUE(app.task.has_value()) << app.status;
-    EXPECT_EQ(stand_ins.picker_titles.size(), 0u);
+    EXPECT_TRUE(stand_ins.dialogs->opened.empty());
     run_job_to_its_end();
     EXPECT_EQ(app.status, "Release catalogue is up to date");
     ASSERT_TRUE(app.catalog.has_value());

@@ -165,9 +165,9 @@ TEST_F(VersionsPage, AFailedStartShowsItsTextAndLeavesARunningJobAlone) {
 
 TEST_F(VersionsPage, ReviewModeChecksAndInstallsButAddsNoFolder) {
     app.review_mode = true;
-    stand_ins.picked_folder = "/somewhere";
+    stand_ins.dialogs->answers = {"/somewhere"};
     add_editor_folder(app);
-    EXPECT_TRUE(stand_ins.picker_titles.empty());
+    EXPECT_TRUE(stand_ins.dialogs->opened.empty());
     EXPECT_EQ(stand_ins.registrations, 0);
     check_releases(app);
     install_release(app, "1.2.0");
@@ -203,21 +203,22 @@ protected:
 };
 
 TEST_F(AddEditorFolder, RegistersACompleteInstallationAndShowsItsCard) {
-    stand_ins.picked_folder = make_installation("complete", true);
+    const std::string folder = make_installation("complete", true);
+    stand_ins.dialogs->answers = {folder};
     app.page = HubPage::EditorVersions;
     add_editor_folder(app);
-    EXPECT_EQ(stand_ins.picker_titles,
+    EXPECT_EQ(stand_ins.dialogs->opened, std::vector<std::string>{"folder"});
+    EXPECT_EQ(stand_ins.dialogs->titles,
               std::vector<std::string>{"Choose a trusted Sorvel Editor installation"});
     EXPECT_EQ(app.status, "Editor registered");
     ASSERT_EQ(app.library.installations.size(), 1u);
     EXPECT_EQ(app.library.installations[0].version, "1.4.0");
-    EXPECT_EQ(app.library.installations[0].root,
-              platform::canonical(*stand_ins.picked_folder).value_or(""));
+    EXPECT_EQ(app.library.installations[0].root, platform::canonical(folder).value_or(""));
     frames.frame(app);  // the card is drawn without a fault
 }
 
 TEST_F(AddEditorFolder, AnIncompleteInstallationShowsTheCompletenessMessage) {
-    stand_ins.picked_folder = make_installation("incomplete", false);
+    stand_ins.dialogs->answers = {make_installation("incomplete", false)};
     add_editor_folder(app);
     EXPECT_EQ(app.status,
               "Choose a complete Sorvel Editor installation with valid version metadata");
@@ -227,7 +228,7 @@ TEST_F(AddEditorFolder, AnIncompleteInstallationShowsTheCompletenessMessage) {
 TEST_F(AddEditorFolder, ACancelledPickerChangesNothing) {
     app.status = "kept";
     add_editor_folder(app);
-    EXPECT_EQ(stand_ins.picker_titles.size(), 1u);
+    EXPECT_EQ(stand_ins.dialogs->opened, std::vector<std::string>{"folder"});
     EXPECT_EQ(app.status, "kept");
     EXPECT_EQ(stand_ins.registrations, 0);
 }

@@ -80,8 +80,9 @@ Response show_accent_button(ui::Context& context, StudioIcon icon, std::string_v
     const Rgba base = primary ? palette.accent : palette.surface;
     Rgba label_colour = primary ? primary_label_colour(palette.accent) : palette.text;
 
-    const Response response =
-        invisible_button(label, {accent_button_width(context, label), accent_button_min_height});
+    const ImVec2 label_size = text_size(context, label, kit_label_points);
+    const Response response = invisible_button(
+        label, {label_size.x + accent_button_extra_width, accent_button_min_height});
     const bool disabled = ui_disabled();
     const ButtonState state = disabled           ? ButtonState::disabled
                               : response.pressed ? ButtonState::pressed
@@ -98,7 +99,6 @@ Response show_accent_button(ui::Context& context, StudioIcon icon, std::string_v
 
     if (disabled) label_colour = half_strength(palette.muted);
     paint_icon(painter, icon_square(response.rect, 17), icon, label_colour);
-    const ImVec2 label_size = text_size(context, label, kit_label_points);
     draw_label(context, list, label,
                {response.rect.min.x + 31, response.rect.centre().y - label_size.y * 0.5f},
                label_colour, response.rect);

@@ -200,17 +200,15 @@ std::string contrast_text(const Theme& theme) {
 
 void show_theme_presets(ui::Context& context, Theme& active, Theme& custom) {
     const ThemeChoice choice = chosen_themes(active, custom);
-    const float points = active_look(context).text_sizes.button;
-    const float padding = active_look(context).spacing.button_padding.x;
     WrappingRow row;
     const auto& presets = studio::theme_presets();
     for (std::size_t i = 0; i < presets.size(); ++i) {
-        row.next(text_size(context, presets[i].name, points).x + 2 * padding);
+        row.next(button_width(context, presets[i].name));
         if (show_selectable(context, presets[i].name, choice.presets[i]).clicked) {
             active = presets[i];
         }
     }
-    row.next(text_size(context, "Custom", points).x + 2 * padding);
+    row.next(button_width(context, "Custom"));
     if (show_selectable(context, "Custom", choice.custom).clicked) active = custom;
 }
 

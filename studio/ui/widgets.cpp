@@ -84,6 +84,11 @@ Response show_button(ui::Context& context, std::string_view label) {
     return response;
 }
 
+float button_width(ui::Context& context, std::string_view label) {
+    const StudioStyle& look = active_look(context);
+    return text_size(context, label, look.text_sizes.button).x + 2 * look.spacing.button_padding.x;
+}
+
 Response show_selectable(ui::Context& context, std::string_view label, bool selected) {
     const StudioStyle& look = active_look(context);
     const Spacing& spacing = look.spacing;

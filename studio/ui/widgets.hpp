@@ -27,6 +27,9 @@ Response item_response(bool clicked);
 // 10 x 5) and minimum height (30, compact 26); its outline follows the state: idle `border`,
 // hovered or held the hovered outline.
 Response show_button(ui::Context& context, std::string_view label);
+// The width of a standard button with `label`: the text at the button size and the button padding
+// each side (show_selectable's width; the toolkit's button rounds the text up to a whole pixel).
+float button_width(ui::Context& context, std::string_view label);
 
 // The toolkit's selectable label, sized to its text (13 points) with the button padding and at
 // least the minimum interactive height; a selected label shows the selection look.
