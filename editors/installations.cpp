@@ -15,22 +15,16 @@
 namespace sorvel::editors {
 namespace {
 
-// Whether `name` in `folder` is a file (following links); a folder of that name is not.
-bool holds_file(std::string_view folder, std::string_view name) {
-    const auto info = platform::metadata(platform::join_path(folder, name));
-    return info && info->kind == platform::FileKind::file;
-}
-
 bool is_complete(const studio::EditorVersion& record, std::string_view root) {
     if (!is_valid_editor_version(record)) return false;
     for (const std::string_view program : installation_programs) {
-        if (!holds_file(root, program)) return false;
+        if (!platform::is_file(platform::join_path(root, program))) return false;
     }
     return true;
 }
 
 void register_if_described(studio::Library& library, const std::string& candidate) {
-    if (holds_file(candidate, version_record_file)) {
+    if (platform::is_file(platform::join_path(candidate, version_record_file))) {
         (void)register_installation(library, candidate);
     }
 }

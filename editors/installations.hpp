@@ -2,12 +2,13 @@
 // library (at most one per version), and scanning the usual places for installations.
 #pragma once
 
-#include <array>
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "editors/delivery/script_messages.hpp"
 #include "studio/library.hpp"
 #include "studio/preferences.hpp"
 
@@ -15,9 +16,12 @@ namespace sorvel::editors {
 
 inline constexpr std::string_view version_record_file = "editor-version.json";
 inline constexpr std::string_view editor_subfolder = "editor";
-// The programs of a complete installation, in the order they are looked for.
-inline constexpr std::array<std::string_view, 3> installation_programs = {
-    "Sorvel Editor.exe", "sorvel-player.exe", "sorvel-cli.exe"};
+// A complete installation holds what a delivered package must hold: its programs, in the order
+// they are looked for, and last the version record.
+static_assert(delivery::required_package_files.back() == version_record_file);
+inline constexpr auto installation_programs =
+    std::span(delivery::required_package_files)
+        .first<delivery::required_package_files.size() - 1>();
 inline constexpr std::string_view incomplete_installation_message =
     "Choose a complete Sorvel Editor installation with valid version metadata";
 

@@ -16,9 +16,7 @@ std::expected<void, std::string> launch_editor(const studio::Library& library,
     if (!installation) {
         return std::unexpected(std::string(not_installed_message));
     }
-    const auto manifest =
-        platform::metadata(platform::join_path(entry.root, storage::manifest_file));
-    if (!manifest || manifest->kind != platform::FileKind::file) {
+    if (!platform::is_file(platform::join_path(entry.root, storage::manifest_file))) {
         return std::unexpected(std::string(project_gone_message));
     }
     const std::string arguments[] = {entry.root};

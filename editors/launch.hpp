@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "editors/installations.hpp"
 #include "studio/library.hpp"
 
 namespace sorvel::editors {
 
-inline constexpr std::string_view editor_program = "Sorvel Editor.exe";
+// The editor itself: the first of an installation's programs.
+inline constexpr std::string_view editor_program = installation_programs.front();
 inline constexpr std::string_view no_pin_message = "Choose an editor version for this project";
 inline constexpr std::string_view not_installed_message =
     "Install this project's editor version first";

@@ -80,8 +80,7 @@ std::expected<std::string, std::string> make_staging_folder(const std::string& b
 std::expected<void, std::string> check_unpacked(const std::string& staging,
                                                 std::string_view version) {
     for (const std::string_view name : delivery::required_package_files) {
-        const auto found = platform::metadata(staging + "/" + std::string(name));
-        if (!found || found->kind != platform::FileKind::file) {
+        if (!platform::is_file(staging + "/" + std::string(name))) {
             return std::unexpected(std::string(delivery::script_message::package_missing) +
                                    std::string(name));
         }

@@ -10,4 +10,9 @@ OsResult<bool> exists(std::string_view path) {
     return std::unexpected(std::move(info.error()));
 }
 
+bool is_file(std::string_view path) {
+    const auto info = metadata(path);
+    return info && info->kind == FileKind::file;
+}
+
 }  // namespace sorvel::platform

@@ -105,6 +105,10 @@ OsResult<Metadata> metadata(std::string_view path);
 // any other failure of the question is an error.
 OsResult<bool> exists(std::string_view path);
 
+// Whether a regular file stands at the path (following links); false for anything else and
+// whenever its metadata cannot be read.
+bool is_file(std::string_view path);
+
 // The absolute path with every link (and on Windows every junction) resolved; on Windows in the
 // extended-length form that begins with `\\?\`. Fails when the entry does not exist.
 OsResult<std::string> canonical(std::string_view path);

@@ -211,6 +211,10 @@ TEST(PlatformFiles, MetadataExistsAndCanonical) {
     EXPECT_EQ(fs::exists(scratch.path("none/file.txt")), false);
     EXPECT_EQ(fs::exists(scratch.path("real/file.txt/child")), false);
 
+    EXPECT_TRUE(fs::is_file(scratch.path("real/file.txt")));
+    EXPECT_FALSE(fs::is_file(scratch.path("real")));
+    EXPECT_FALSE(fs::is_file(scratch.path("none/file.txt")));
+
     // On Windows in the extended-length form, which begins with `\\?\`.
     const auto root = fs::canonical(scratch.path());
     ASSERT_TRUE(root) << root.error().text;
@@ -245,6 +249,7 @@ TEST(PlatformFiles, CanonicalResolvesLinks) {
     }
     EXPECT_EQ(fs::metadata(scratch.path("link/file.txt"))->size, 5u);
     EXPECT_EQ(fs::metadata(scratch.path("link"))->kind, fs::FileKind::folder);
+    EXPECT_TRUE(fs::is_file(scratch.path("link/file.txt")));
     EXPECT_EQ(fs::canonical(scratch.path("link/../link/file.txt")),
               canonical_form(scratch.path("real/file.txt")));
 }

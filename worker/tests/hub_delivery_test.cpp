@@ -2,24 +2,25 @@
 // library then registers, a cancelled download and a server that nobody trusts.
 #include <dirent.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <variant>
 
 #include "core/platform/files.hpp"
 #include "core/platform/temp.hpp"
 #include "core/storage/file_io.hpp"
+#include "core/tests/scoped_environment.hpp"
 #include "editors/delivery/job.hpp"
 #include "editors/delivery/service.hpp"
+#include "editors/delivery/tests/delivery_fixtures.hpp"
 #include "studio/library.hpp"
 #include "studio/preferences.hpp"
 #include "worker/tests/delivery_job.hpp"
 #include "worker/tests/https_server.hpp"
+#include "worker/tests/release_route.hpp"
 #include "worker/tests/test_pki.hpp"
 #include "worker/tests/zip_writer.hpp"
 
@@ -27,6 +28,9 @@ namespace sorvel::worker::testing {
 namespace {
 
 using namespace std::chrono_literals;
+using delivery::test::failure_text;
+using delivery::test::wait_for_outcome;
+using delivery::test::wait_until;
 
 // Whether any process runs with `text` in its command line.
 bool process_mentions(const std::string& text) {
@@ -47,7 +51,7 @@ class WorkerThroughHub : public ::testing::Test {
 protected:
     WorkerThroughHub() {
         trust_test_authority();
-        ::setenv("SORVEL_STUDIO_HOME", (sandbox.path() + "/home").c_str(), 1);
+        environment.set("SORVEL_STUDIO_HOME", sandbox.path() + "/home");
         preferences = studio::make_default_preferences();
         preferences.install_root = sandbox.path() + "/editors";
     }
@@ -65,24 +69,10 @@ protected:
         return std::move(*task);
     }
 
-    static delivery::DeliveryOutcome outcome_of(delivery::DeliveryTask& task) {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (auto outcome = delivery::poll_delivery_outcome(task)) return std::move(*outcome);
-            std::this_thread::sleep_for(5ms);
-        }
-        throw std::runtime_error("no outcome");
-    }
-
     // The job folder of a task, and whether it is gone (the worker removes it after sending).
     static bool job_folder_removed(const delivery::DeliveryTask& task) {
         const std::string folder = platform::parent_path(task.progress_path()).value_or("");
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (!platform::exists(folder).value_or(true)) return true;
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
+        return wait_until([&] { return !platform::exists(folder).value_or(true); }, 5s);
     }
 
     static Response body_of(std::string body) {
@@ -91,6 +81,7 @@ protected:
         return response;
     }
 
+    sorvel::test::ScopedEnvironment environment;
     platform::TempFolder sandbox = make_temp_folder("worker-hub-");
     studio::Preferences preferences;
     HttpsServer server{test_pki().trusted_server};
@@ -101,26 +92,21 @@ TEST_F(WorkerThroughHub, CatalogueJob) {
         catalog_json({release_of("x", "1.2.3", "https://127.0.0.1:1/x.zip")});
     server.route("/catalog.json", body_of(envelope(payload, test_pki().publisher_key.get())));
     auto task = start(server, std::nullopt);
-    auto outcome = outcome_of(task);
-    ASSERT_TRUE(std::holds_alternative<delivery::delivery_outcome::Catalog>(outcome))
-        << std::get<delivery::delivery_outcome::Failed>(outcome).text;
-    EXPECT_EQ(std::get<delivery::delivery_outcome::Catalog>(outcome).catalog,
+    const auto outcome = wait_for_outcome(task);
+    ASSERT_TRUE(outcome && std::holds_alternative<delivery::delivery_outcome::Catalog>(*outcome))
+        << failure_text(outcome);
+    EXPECT_EQ(std::get<delivery::delivery_outcome::Catalog>(*outcome).catalog,
               studio::parse_catalog_json(payload).value());
     EXPECT_TRUE(job_folder_removed(task));
 }
 
 TEST_F(WorkerThroughHub, InstallJobGivesACompleteInstallation) {
-    const std::string package = zip_archive(package_entries("1.2.3"));
-    server.route("/editor.zip", body_of(package));
-    server.route(
-        "/catalog.json",
-        body_of(envelope(catalog_json({release_of(package, "1.2.3", server.url("/editor.zip"))}),
-                         test_pki().publisher_key.get())));
+    serve_one_release(server, zip_archive(package_entries("1.2.3")), "1.2.3");
     auto task = start(server, "1.2.3");
-    auto outcome = outcome_of(task);
-    ASSERT_TRUE(std::holds_alternative<delivery::delivery_outcome::Installed>(outcome))
-        << std::get<delivery::delivery_outcome::Failed>(outcome).text;
-    const std::string folder = std::get<delivery::delivery_outcome::Installed>(outcome).path;
+    const auto outcome = wait_for_outcome(task);
+    ASSERT_TRUE(outcome && std::holds_alternative<delivery::delivery_outcome::Installed>(*outcome))
+        << failure_text(outcome);
+    const std::string folder = std::get<delivery::delivery_outcome::Installed>(*outcome).path;
     EXPECT_EQ(folder, preferences.install_root + "/1.2.3");
     // What registration reads: the version record and the three programs.
     const auto record =
@@ -138,26 +124,20 @@ TEST_F(WorkerThroughHub, InstallJobGivesACompleteInstallation) {
 
 TEST_F(WorkerThroughHub, CancelOnAStalledDownload) {
     const std::string package = zip_archive(package_entries("1.2.3"));
+    serve_one_release(server, package, "1.2.3");
+    // The same package, sent only in part.
     Response stalled = body_of(package);
     stalled.stall_after = 100;
     server.route("/editor.zip", stalled);
-    server.route(
-        "/catalog.json",
-        body_of(envelope(catalog_json({release_of(package, "1.2.3", server.url("/editor.zip"))}),
-                         test_pki().publisher_key.get())));
     auto task = start(server, "1.2.3");
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (delivery::read_delivery_progress(task) != "Downloaded 0 MB" &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(5ms);
-    }
+    wait_until([&] { return delivery::read_delivery_progress(task) == "Downloaded 0 MB"; }, 10s);
     EXPECT_EQ(delivery::read_delivery_progress(task), "Downloaded 0 MB");
     const std::string folder = platform::parent_path(task.progress_path()).value_or("");
     EXPECT_TRUE(process_mentions(folder));
     delivery::cancel_delivery_job(task);
-    auto outcome = outcome_of(task);
-    ASSERT_TRUE(std::holds_alternative<delivery::delivery_outcome::Failed>(outcome));
-    EXPECT_EQ(std::get<delivery::delivery_outcome::Failed>(outcome).text,
+    const auto outcome = wait_for_outcome(task);
+    ASSERT_TRUE(outcome && std::holds_alternative<delivery::delivery_outcome::Failed>(*outcome));
+    EXPECT_EQ(std::get<delivery::delivery_outcome::Failed>(*outcome).text,
               delivery::cancellation_message);
     EXPECT_TRUE(job_folder_removed(task));
     EXPECT_FALSE(process_mentions(folder));
@@ -166,18 +146,12 @@ TEST_F(WorkerThroughHub, CancelOnAStalledDownload) {
 
 TEST_F(WorkerThroughHub, AnUntrustedServerInstallsNothing) {
     HttpsServer impostor(untrusted_server());
-    const std::string package = zip_archive(package_entries("1.2.3"));
-    impostor.route("/editor.zip", body_of(package));
-    impostor.route(
-        "/catalog.json",
-        body_of(envelope(catalog_json({release_of(package, "1.2.3", impostor.url("/editor.zip"))}),
-                         test_pki().publisher_key.get())));
+    serve_one_release(impostor, zip_archive(package_entries("1.2.3")), "1.2.3");
     auto task = start(impostor, "1.2.3");
-    auto outcome = outcome_of(task);
-    ASSERT_TRUE(std::holds_alternative<delivery::delivery_outcome::Failed>(outcome));
-    EXPECT_NE(std::get<delivery::delivery_outcome::Failed>(outcome).text.find("certificate"),
-              std::string::npos)
-        << std::get<delivery::delivery_outcome::Failed>(outcome).text;
+    const auto outcome = wait_for_outcome(task);
+    ASSERT_TRUE(outcome && std::holds_alternative<delivery::delivery_outcome::Failed>(*outcome));
+    EXPECT_NE(failure_text(outcome).find("certificate"), std::string::npos)
+        << failure_text(outcome);
     EXPECT_EQ(folder_names(preferences.install_root), std::vector<std::string>{});
     EXPECT_TRUE(job_folder_removed(task));
 }
