@@ -1,10 +1,13 @@
 // Drives the hub's frames without a window: a context whose fonts are baked between frames as
-// the window loop does, a clock the test moves, and the window's focus chosen per frame.
+// the window loop does, a clock the test moves, the window's focus chosen per frame, and the
+// mouse placed and clicked by the test.
 #pragma once
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <chrono>
+#include <optional>
 
 #include "hub/hub_app.hpp"
 #include "ui/context.hpp"
@@ -40,6 +43,35 @@ public:
     }
 
     void advance(Clock::duration by) { now += by; }
+
+    // One frame 16 ms after the last, with the mouse at (x, y) and its button held or not; the
+    // item under the mouse (0 for none).
+    ImGuiID frame_with_mouse(HubApp& app, float x, float y, bool down) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = {x, y};
+        io.MouseDown[0] = down;
+        advance(std::chrono::milliseconds(16));
+        frame(app);
+        return ImGui::GetCurrentContext()->HoveredId;
+    }
+
+    // The first height, from `top` down to `bottom` in steps of `step`, at which the mouse at `x`
+    // is over the item `id`, or over any item (enabled or not) for 0.
+    std::optional<float> find_item(HubApp& app, float x, float top, float bottom, ImGuiID id = 0,
+                                   float step = 4) {
+        for (float y = top; y <= bottom; y += step) {
+            const ImGuiID hovered = frame_with_mouse(app, x, y, false);
+            if (hovered != 0 && (id == 0 || hovered == id)) return y;
+        }
+        return std::nullopt;
+    }
+
+    // A press and release of the mouse button at (x, y).
+    void click(HubApp& app, float x, float y) {
+        frame_with_mouse(app, x, y, false);
+        frame_with_mouse(app, x, y, true);
+        frame_with_mouse(app, x, y, false);
+    }
 };
 
 }  // namespace sorvel::hub::fixtures

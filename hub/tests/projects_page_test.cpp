@@ -205,32 +205,11 @@ TEST_F(ProjectsPageTest, UseInTheMoreMenuPinsTheClickedVersionAndClosesTheMenu) 
     };
     fixtures::HubFrames frames;
     const ImGuiContext& g = *ImGui::GetCurrentContext();
-    // One frame with the mouse at (x, y), its button held or not; the item it was over.
-    auto mouse = [&](float x, float y, bool down) {
-        ImGui::GetIO().MousePos = {x, y};
-        ImGui::GetIO().MouseDown[0] = down;
-        frames.frame(app);
-        return g.HoveredId;
-    };
-    auto click = [&](float x, float y) {
-        mouse(x, y, false);
-        mouse(x, y, true);
-        mouse(x, y, false);
-    };
-    // The first height from `top` down to `bottom` at which the mouse is over the item `id` (any
-    // item for 0).
-    auto find = [&](float x, float top, float bottom, ImGuiID id) -> std::optional<float> {
-        for (float y = top; y <= bottom; y += 2) {
-            const ImGuiID hovered = mouse(x, y, false);
-            if (hovered != 0 && (id == 0 || hovered == id)) return y;
-        }
-        return std::nullopt;
-    };
     frames.frame(app);
     // "More" sits at the right of the card, left of "Open".
-    const auto more = find(1026, 200, 320, 0);
+    const auto more = frames.find_item(app, 1026, 200, 320, 0, 2);
     ASSERT_TRUE(more.has_value());
-    click(1026, *more);
+    frames.click(app, 1026, *more);
     ASSERT_EQ(g.OpenPopupStack.Size, 1);
     const ImGuiWindow& menu = *g.OpenPopupStack[0].Window;
     // The second installation's entry: its place in the list, then its label.
@@ -238,9 +217,9 @@ TEST_F(ProjectsPageTest, UseInTheMoreMenuPinsTheClickedVersionAndClosesTheMenu) 
     const ImGuiID use = ImHashStr("Use 0.3.0", 0, ImHashData(&second, sizeof second, menu.ID));
     const float x = menu.Pos.x + 20;
     // Down to the display's bottom: the menu's first frame only measures it.
-    const auto at = find(x, menu.Pos.y, ImGui::GetIO().DisplaySize.y, use);
+    const auto at = frames.find_item(app, x, menu.Pos.y, ImGui::GetIO().DisplaySize.y, use, 2);
     ASSERT_TRUE(at.has_value());
-    click(x, *at);
+    frames.click(app, x, *at);
     EXPECT_EQ(stand_ins.pinned_versions, std::vector<std::string>{"0.3.0"});
     EXPECT_EQ(calls, (std::vector<std::string>{"pin", "remember"}));
     EXPECT_EQ(app.status, "Project version updated");

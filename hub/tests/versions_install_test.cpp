@@ -54,30 +54,12 @@ protected:
         frames.frame(app);
     }
 
-    // A frame with the mouse at (x, y), its button held or not.
-    void frame_with_mouse(float x, float y, bool down) {
-        ImGui::GetIO().MousePos = {x, y};
-        ImGui::GetIO().MouseDown[0] = down;
-        frames.advance(16ms);
-        frames.frame(app);
-    }
-
-    // The first height, from `top` down to `bottom` in steps of 4, at which an item (enabled or
-    // not) lies under the mouse at `x`.
     std::optional<float> find_item(float x, float top, float bottom) {
-        for (float y = top; y <= bottom; y += 4) {
-            frame_with_mouse(x, y, false);
-            if (ImGui::GetCurrentContext()->HoveredId != 0) return y;
-        }
-        return std::nullopt;
+        return frames.find_item(app, x, top, bottom);
     }
 
     // A click a little inside the item whose top edge find_item gave.
-    void click(float x, float top) {
-        frame_with_mouse(x, top + 8, false);
-        frame_with_mouse(x, top + 8, true);
-        frame_with_mouse(x, top + 8, false);
-    }
+    void click(float x, float top) { frames.click(app, x, top + 8); }
 
     // Frames every 100 ms, as the page frame asks for while a job runs, until the job ends.
     void run_job_to_its_end() {
