@@ -197,6 +197,11 @@ struct FixedArray {
     using Value = std::array<typename Element::Value, N>;
     static constexpr std::string_view expecting = Expecting;
     static bool read(TextReader& r, Value& out) {
+        using V = typename Element::Value;
+        if constexpr (std::is_same_v<V, float> || std::is_same_v<V, std::uint8_t> ||
+                      std::is_same_v<V, std::uint32_t>) {
+            if (r.peek() == '[' && r.short_number_row(out.data(), N)) return true;
+        }
         return detail::read_bracketed(r, '[', expecting, [&] {
             for (std::size_t i = 0; i < N; ++i) {
                 if (!r.next_element(i == 0)) {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <limits>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -437,6 +438,41 @@ bool TextReader::number_token_rest(Number& number) {
     }
     return true;
 }
+
+template <class V>
+bool TextReader::short_number_row(V* out, std::size_t count) {
+    if (budget_ <= 1) return false;
+    const std::size_t start = cursor_;
+    ++cursor_;
+    for (std::size_t i = 0; i < count; ++i) {
+        Number number;
+        if (!short_number(number)) break;
+        if constexpr (std::is_same_v<V, float>) {
+            out[i] = number.kind == NumberKind::floating
+                         ? static_cast<float>(number.float_value)
+                         : static_cast<float>(number.unsigned_value);
+        } else {
+            if (number.kind != NumberKind::unsigned_integer ||
+                number.unsigned_value > std::numeric_limits<V>::max())
+                break;
+            out[i] = static_cast<V>(number.unsigned_value);
+        }
+        // A short number is never the text's last byte, so the byte after it exists.
+        const char* const after = text_.data() + cursor_;
+        if (i + 1 == count) {
+            if (*after != ']') break;
+            ++cursor_;
+            return true;
+        }
+        if (*after != ',' || text_.size() - cursor_ < 2) break;
+        cursor_ += after[1] == ' ' ? 2 : 1;
+    }
+    cursor_ = start;
+    return false;
+}
+template bool TextReader::short_number_row(float*, std::size_t);
+template bool TextReader::short_number_row(std::uint8_t*, std::size_t);
+template bool TextReader::short_number_row(std::uint32_t*, std::size_t);
 
 bool TextReader::literal_mismatch(std::string_view rest) {
     for (const char expected : rest) {

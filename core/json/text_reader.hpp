@@ -188,6 +188,13 @@ public:
         Number number;
         return number_token_rest(number) && take(number);
     }
+    // With the cursor on the `[` of an array of `count` numbers of type V (float, or an unsigned
+    // integer type): reads it at once into `out` when it is written as the writers write it,
+    // `[1, 2.5, 3]` or `[1,2.5,3]`, with short numbers that fit V, and gives true with the cursor
+    // after the `]`. Otherwise gives false and moves nothing, leaving the array, and any error in
+    // it, to the general steps.
+    template <class V>
+    bool short_number_row(V* out, std::size_t count);
     bool number_token(Number& number) {
         return visit_number([&number](const Number& token) {
             number = token;

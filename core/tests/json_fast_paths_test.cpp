@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/tests/read_support.hpp"
 #include "core/tests/test_types.hpp"
@@ -133,6 +135,70 @@ TEST(JsonFastPaths, NumbersAtTheEndOfTheTextReadAlike) {
         EXPECT_TRUE(actual_in_object == expected_in_object ||
                     moved_on(actual_in_object, 1) == expected_in_object)
             << truncated << ": " << actual_in_object << " / " << expected_in_object;
+    }
+}
+
+std::string show_arrays(const Kinds& k) {
+    std::string text;
+    const auto add = [&text](double value) {
+        char number[64];
+        std::snprintf(number, sizeof number, " %a", value);
+        text += number;
+    };
+    for (const auto value : k.rgb) add(value);
+    for (const auto value : k.rgba) add(value);
+    for (const auto value : k.pair) add(value);
+    for (const auto value : k.quad) add(value);
+    for (const auto value : k.rect) add(value);
+    return text;
+}
+
+// An error without its position, for texts whose bytes lie at other columns.
+std::string without_position(const std::string& outcome) {
+    return outcome.substr(0, outcome.rfind(" at line "));
+}
+
+// Arrays of numbers written as the writers write them, `[1, 2]` and `[1,2]`, are read in one
+// step; any other array takes the general steps. Each array, with every element in turn replaced
+// by one of the numbers below and with one element too few or too many, reads as its twin
+// `[1 ,2]` (general steps, every element at the same column) does: the same value or error.
+TEST(JsonFastPaths, NumberArraysReadAlikeInTheWritersFormAndOtherwise) {
+    const std::string_view numbers[] = {
+        "0",         "7",     "255", "256",        "0.125",      "1.5",
+        "-1",        "1e5",   "01",  "4294967295", "4294967296", "16777217",
+        "7.0000005", "320.0", "1.",  "\"1\"",      "null",       "[1]"};
+    const std::pair<std::string_view, std::size_t> fields[] = {
+        {"rgb", 3}, {"rgba", 4}, {"pair", 2}, {"quad", 4}, {"rect", 4}};
+    const auto joined = [](const std::vector<std::string>& elements, std::string_view between) {
+        std::string text = "[";
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            if (i > 0) text += between;
+            text += elements[i];
+        }
+        return text + "]";
+    };
+    for (const auto& [field, length] : fields) {
+        std::vector<std::vector<std::string>> arrays;
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const std::string_view number : numbers) {
+                std::vector<std::string> elements(length, "1");
+                elements[at] = number;
+                arrays.push_back(elements);
+            }
+        }
+        arrays.emplace_back(length - 1, "2");
+        arrays.emplace_back(length + 1, "2");
+        for (const auto& elements : arrays) {
+            const std::string key = "{\"" + std::string(field) + "\":";
+            const std::string twin =
+                outcome<Kinds>(key + joined(elements, " ,") + "}", show_arrays);
+            const std::string spaced = key + joined(elements, ", ") + "}";
+            EXPECT_EQ(outcome<Kinds>(spaced, show_arrays), twin) << spaced;
+            const std::string compact = key + joined(elements, ",") + "}";
+            EXPECT_EQ(without_position(outcome<Kinds>(compact, show_arrays)),
+                      without_position(twin))
+                << compact;
+        }
     }
 }
 
