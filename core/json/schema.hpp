@@ -404,7 +404,8 @@ struct Record {
     }
 
 private:
-    static bool read_object(TextReader& r, T& out) {
+    // Expanded in read_fresh(), its only caller, so that reading a record is one call.
+    [[gnu::always_inline]] static bool read_object(TextReader& r, T& out) {
         std::uint64_t seen = 0;
         std::size_t hint = 0;
         for (bool first = true; r.next_member(first); first = false) {
