@@ -45,7 +45,7 @@ namespace detail {
 template <class Body>
 [[gnu::always_inline]] inline bool read_bracketed(TextReader& r, char open,
                                                   std::string_view expecting, Body&& body) {
-    if (r.peek() != open) return r.refuse(expecting);
+    if (r.peek_value() != open) return r.refuse(expecting);
     if (!r.enter()) return false;
     r.take();
     const bool read = body();
@@ -79,7 +79,7 @@ struct Text {
     using Value = std::string;
     static constexpr std::string_view expecting = "a string";
     static bool read(TextReader& r, Value& out) {
-        if (r.peek() != '"') return r.refuse(expecting);
+        if (r.peek_value() != '"') return r.refuse(expecting);
         std::string_view token;
         if (!r.string_token(token)) return false;
         out.assign(token.data(), token.size());
@@ -92,7 +92,7 @@ struct Bool {
     using Value = bool;
     static constexpr std::string_view expecting = "a boolean";
     static bool read(TextReader& r, Value& out) {
-        const int c = r.peek();
+        const int c = r.peek_value();
         if (c != 't' && c != 'f') return r.refuse(expecting);
         r.take();
         out = c == 't';
@@ -106,7 +106,7 @@ struct Null {
     struct Value {};
     static constexpr std::string_view expecting = "unit";
     static bool read(TextReader& r, Value&) {
-        if (r.peek() != 'n') return r.refuse(expecting);
+        if (r.peek_value() != 'n') return r.refuse(expecting);
         r.take();
         return r.literal_rest("ull");
     }
@@ -118,7 +118,7 @@ struct Null {
 template <class Take>
 [[gnu::always_inline]] inline bool read_number(TextReader& r, std::string_view expecting,
                                                Take&& take) {
-    const int c = r.peek();
+    const int c = r.peek_value();
     if (c != '-' && (c < '0' || c > '9')) return r.refuse(expecting);
     return r.visit_number(take);
 }
@@ -200,7 +200,7 @@ struct FixedArray {
         using V = typename Element::Value;
         if constexpr (std::is_same_v<V, float> || std::is_same_v<V, std::uint8_t> ||
                       std::is_same_v<V, std::uint32_t>) {
-            if (r.peek() == '[' && r.short_number_row(out.data(), N)) return true;
+            if (r.peek_value() == '[' && r.short_number_row(out.data(), N)) return true;
         }
         return detail::read_bracketed(r, '[', expecting, [&] {
             for (std::size_t i = 0; i < N; ++i) {
@@ -230,7 +230,7 @@ struct Optional {
     using Value = std::optional<typename Inner::Value>;
     static constexpr std::string_view expecting = Inner::expecting;
     static bool read(TextReader& r, Value& out) {
-        if (r.peek() == 'n') {
+        if (r.peek_value() == 'n') {
             r.take();
             out.reset();
             return r.literal_rest("ull");

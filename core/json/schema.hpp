@@ -386,7 +386,7 @@ struct Record {
     // takes that value).
     static bool read_fresh(TextReader& r, T& out) {
         if constexpr (detail::HasInitialValue<T>) out = Schema<T>::initial();
-        const int c = r.peek();
+        const int c = r.peek_value();
         if (c != '{' && c != '[') return r.refuse(detail::record_expecting<T>());
         if (c == '{')
             return detail::read_bracketed(r, '{', {}, [&] { return read_object(r, out); });
@@ -611,7 +611,7 @@ struct Enum {
     static constexpr auto readers = detail::variant_readers<E>();
 
     static bool read(TextReader& r, E& out) {
-        const int c = r.peek();
+        const int c = r.peek_value();
         std::size_t index = 0;
         if (c == '"') return read_tag(r, index) && readers[index](r, out, false);
         if (c != '{') {

@@ -81,49 +81,45 @@ public:
     Error take_error();
 
     // Skips whitespace and returns the next byte without taking it, or end_of_text.
-    // Always inlined: it is the reader's most frequent step.
+    // Always inlined: it is the reader's most frequent step. A line break and the indentation
+    // after it, as before a member or an element of indented text, take one step.
     [[gnu::always_inline]] int peek() {
-        if (cursor_ < text_.size()) {
-            const auto c = static_cast<unsigned char>(text_[cursor_]);
-            if (c > ' ') return c;
-            // One space, as after a colon in indented text.
-            if (c == ' ' && cursor_ + 1 < text_.size()) {
-                const auto next = static_cast<unsigned char>(text_[cursor_ + 1]);
+        if (const int c = peek_near(); c != more_whitespace) return c;
+#if defined(__SSE2__)
+        // A line break and the indentation of up to fifteen levels, in one step.
+        if (text_.size() - cursor_ > 32 && text_[cursor_] == '\n') {
+            const char* const line = text_.data() + cursor_ + 1;
+            const auto spaces_in = [line](std::size_t k) {
+                return static_cast<std::uint32_t>(_mm_movemask_epi8(
+                    _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k)),
+                                   _mm_set1_epi8(' '))));
+            };
+            const std::uint32_t spaces = spaces_in(0) | spaces_in(16) << 16;
+            // Most lines are indented as the line before: the cursor moves by that guess,
+            // which the spaces only confirm, so what follows need not wait for them.
+            const std::uint32_t guessed = (std::uint32_t{1} << indent_) - 1;
+            const auto after_guess = static_cast<unsigned char>(line[indent_]);
+            if ((spaces & (guessed << 1 | 1)) == guessed && after_guess > ' ') {
+                cursor_ += 1 + indent_;
+                return after_guess;
+            }
+            const int indent = std::countr_one(spaces);
+            if (indent < 32) {
+                const auto next = static_cast<unsigned char>(line[indent]);
                 if (next > ' ') {
-                    ++cursor_;
+                    indent_ = static_cast<std::size_t>(indent);
+                    cursor_ += 1 + static_cast<std::size_t>(indent);
                     return next;
                 }
             }
-#if defined(__SSE2__)
-            // A line break and the indentation of up to fifteen levels, in one step.
-            if (c == '\n' && text_.size() - cursor_ > 32) {
-                const char* const line = text_.data() + cursor_ + 1;
-                const auto spaces_in = [line](std::size_t k) {
-                    return static_cast<std::uint32_t>(_mm_movemask_epi8(
-                        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k)),
-                                       _mm_set1_epi8(' '))));
-                };
-                const std::uint32_t spaces = spaces_in(0) | spaces_in(16) << 16;
-                // Most lines are indented as the line before: the cursor moves by that guess,
-                // which the spaces only confirm, so what follows need not wait for them.
-                const std::uint32_t guessed = (std::uint32_t{1} << indent_) - 1;
-                const auto after_guess = static_cast<unsigned char>(line[indent_]);
-                if ((spaces & (guessed << 1 | 1)) == guessed && after_guess > ' ') {
-                    cursor_ += 1 + indent_;
-                    return after_guess;
-                }
-                const int indent = std::countr_one(spaces);
-                if (indent < 32) {
-                    const auto next = static_cast<unsigned char>(line[indent]);
-                    if (next > ' ') {
-                        indent_ = static_cast<std::size_t>(indent);
-                        cursor_ += 1 + static_cast<std::size_t>(indent);
-                        return next;
-                    }
-                }
-            }
-#endif
         }
+#endif
+        return peek_after_whitespace();
+    }
+    // peek() before a value, which follows a colon and at most one space in the texts that the
+    // writers write (a line break before a value is left to the general step).
+    [[gnu::always_inline]] int peek_value() {
+        if (const int c = peek_near(); c != more_whitespace) return c;
         return peek_after_whitespace();
     }
     void take() {
@@ -288,6 +284,22 @@ private:
     [[gnu::cold, gnu::noinline]] bool literal_mismatch(std::string_view rest);
     // The error where a colon was expected.
     [[gnu::cold, gnu::noinline]] bool colon_missing();
+    static constexpr int more_whitespace = -2;
+    // The next byte when it is not whitespace, or the byte after a single space (taking the
+    // space); more_whitespace when neither is, with the cursor unmoved.
+    [[gnu::always_inline]] int peek_near() {
+        if (cursor_ >= text_.size()) return more_whitespace;
+        const auto c = static_cast<unsigned char>(text_[cursor_]);
+        if (c > ' ') return c;
+        if (c == ' ' && cursor_ + 1 < text_.size()) {
+            const auto next = static_cast<unsigned char>(text_[cursor_ + 1]);
+            if (next > ' ') {
+                ++cursor_;
+                return next;
+            }
+        }
+        return more_whitespace;
+    }
     int peek_after_whitespace();
     // The common short forms, an unsigned integer or a plain decimal of at most 19 digits (255,
     // 0.125, 16.0), read in one pass; false leaves the cursor for the general scan. Inlined so
