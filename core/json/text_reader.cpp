@@ -446,7 +446,7 @@ bool TextReader::short_number_row(V* out, std::size_t count) {
     ++cursor_;
     for (std::size_t i = 0; i < count; ++i) {
         Number number;
-        if (!short_number(number)) break;
+        if (cursor_ == text_.size() || !short_number(number)) break;
         if constexpr (std::is_same_v<V, float>) {
             out[i] = number.kind == NumberKind::floating
                          ? static_cast<float>(number.float_value)

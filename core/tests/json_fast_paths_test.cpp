@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -198,6 +200,26 @@ TEST(JsonFastPaths, NumberArraysReadAlikeInTheWritersFormAndOtherwise) {
             EXPECT_EQ(without_position(outcome<Kinds>(compact, show_arrays)),
                       without_position(twin))
                 << compact;
+        }
+    }
+}
+
+// An array cut short after its bracket or a separator, with the text ending there (in memory of
+// exactly its size, so that a read past its end is caught by the address checks), reads as its
+// twin `[1 ,` does.
+TEST(JsonFastPaths, NumberArraysCutShortAtTheEndOfTheText) {
+    for (const std::string_view cut :
+         {"[", "[1,", "[1, ", "[1, 2,", "[1,2, ", "[1, 2", "[1, 2.5"}) {
+        for (const std::string_view field : {"rgb", "pair", "rect"}) {
+            const std::string text = "{\"" + std::string(field) + "\":" + std::string(cut);
+            const auto exact = std::make_unique<char[]>(text.size());
+            std::memcpy(exact.get(), text.data(), text.size());
+            std::string twin = text;
+            if (const std::size_t comma = twin.find(", "); comma != std::string::npos)
+                twin.replace(comma, 2, " ,");
+            EXPECT_EQ(outcome<Kinds>(std::string_view(exact.get(), text.size()), show_arrays),
+                      outcome<Kinds>(twin, show_arrays))
+                << text;
         }
     }
 }
