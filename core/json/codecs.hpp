@@ -81,7 +81,7 @@ struct Text {
     static bool read(TextReader& r, Value& out) {
         if (r.peek_value() != '"') return r.refuse(expecting);
         std::string_view token;
-        if (!r.string_token(token)) return false;
+        if (!r.short_string_token(token)) return false;
         out.assign(token.data(), token.size());
         return true;
     }

@@ -645,7 +645,7 @@ struct Enum {
     // The variant name, a JSON string at the cursor, as its index.
     static bool read_tag(TextReader& r, std::size_t& index) {
         std::string_view name;
-        if (!r.string_token(name)) return false;
+        if (!r.short_string_token(name)) return false;
         const int found = detail::match_name(names, name);
         if (found < 0) {
             return r.fail_at_cursor(detail::unknown_variant(name, names.data(), names.size()));

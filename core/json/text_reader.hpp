@@ -15,6 +15,7 @@
 #endif
 
 #include "core/json/error.hpp"
+#include "core/json/string_scan.hpp"
 
 namespace sorvel::json {
 
@@ -151,6 +152,23 @@ public:
     // text when the string has no escapes and into the reader's scratch buffer otherwise; it stays
     // valid until the next string is read.
     bool string_token(std::string_view& out);
+    // string_token() with a string of fewer than sixteen plain bytes taken inline.
+    [[gnu::always_inline]] bool short_string_token(std::string_view& out) {
+#if defined(__SSE2__)
+        if (text_.size() - cursor_ > 16) {
+            const char* const start = text_.data() + cursor_ + 1;
+            const unsigned special = detail::special_lanes<true>(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(start)));
+            const auto length = static_cast<std::size_t>(std::countr_zero(special));
+            if (special != 0 && start[length] == '"') {
+                out = std::string_view(start, length);
+                cursor_ += length + 2;
+                return true;
+            }
+        }
+#endif
+        return string_token(out);
+    }
     // With the cursor on the opening quote of a key: takes the key and gives true when it is the
     // name of `pattern` and a colon follows it at once (the cursor is then on the colon); otherwise
     // gives false and moves nothing. Compares 32 bytes at once.

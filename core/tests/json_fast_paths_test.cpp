@@ -258,6 +258,30 @@ TEST(JsonFastPaths, KeysMatchAlikeWithAndWithoutRoomAfterThem) {
     }
 }
 
+// String values of every length around the sixteen bytes read inline, ending in a quote or
+// holding an escape, a control byte or a byte of 0x80 and above at each place.
+TEST(JsonFastPaths, StringsReadAlikeWithAndWithoutRoomAfterThem) {
+    std::vector<std::string> strings;
+    for (std::size_t length = 0; length <= 20; ++length) {
+        strings.push_back(std::string(length, 'a'));
+        for (const std::string_view odd : {"\\\"", "\\u00e9", "\x01", "\xc3\xa9", "\xff", "\\q"}) {
+            for (std::size_t at = 0; at <= length; at += 4) {
+                std::string text(length, 'a');
+                strings.push_back(text.insert(at, odd));
+            }
+        }
+    }
+    for (const std::string& string : strings) {
+        const std::string text = "{\"only\":\"" + string + "\"";
+        const std::string expected = outcome<One>(text + "}", show_one);
+        for (const std::size_t room : {1, 8, 16, 17, 40}) {
+            const std::string actual = outcome<One>(text + std::string(room, ' ') + "}", show_one);
+            EXPECT_TRUE(actual == expected || actual == moved_on(expected, room))
+                << text << " with room " << room << ": " << actual << " / " << expected;
+        }
+    }
+}
+
 // Whitespace runs of every length up to two wide steps, of each whitespace byte, and runs broken
 // by a byte that is not whitespace.
 TEST(JsonFastPaths, WhitespaceRunsOfEveryLength) {
