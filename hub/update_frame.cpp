@@ -116,9 +116,13 @@ void update_hub_frame(HubApp& app, ui::Context& context) {
         bool open = true;
         // Its width stays; its height follows the content.
         ImGui::SetNextWindowSize({create_dialog_width, 0});
-        ImGui::SetNextWindowPos({display.x / 2, display.y / 3}, ImGuiCond_Appearing, {0.5f, 0});
-        // Whole inside the hub's window: narrower and scrolling where the window is smaller.
-        studio_ui::fit_next_window(context, create_window_title, {});
+        // Centred across, a third down; whole inside the hub's window: narrower and scrolling
+        // where the window is smaller.
+        studio_ui::WindowLimits limits;
+        limits.content_height = true;
+        limits.appearing_position = ImVec2(display.x / 2, display.y / 3);
+        limits.appearing_pivot = {0.5f, 0};
+        studio_ui::fit_next_window(context, create_window_title, limits);
         if (ImGui::Begin(create_window_title.data(), &open,
                          ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse)) {
             create_clicked = show_create_project_dialog(app, context);

@@ -208,7 +208,7 @@ TEST_F(HubLayoutTest, EveryWindowAndButtonStaysWholeInsideTheHub) {
             expect_whole(body, button_id(indexed(body->ID, card), "More"), "More", where, true);
         }
 
-        // The side panel's footer keeps the panel's margin below it, or the panel scrolls.
+        // The side panel's footer keeps the panel's margin below it.
         ImGuiWindow* side = find_window("Sidebar");
         EXPECT_TRUE(side->ScrollbarY ||
                     side->ContentSize.y + 2 * sidebar_margin <= side->Size.y + 0.5f)

@@ -170,13 +170,14 @@ void show_settings_window(SettingsWindowState& state, ui::Context& context,
     const SettingsWindowGeometry geometry =
         settings_window_geometry(to_vec(screen->Pos), to_vec(screen->Size));
     // Whole inside the hub's window: the limits and the first place are lowered to it.
-    fit_next_window(context, settings_window_title,
-                    {.min_size = {outer_size({geometry.min_content_width, 0}).x,
-                                  ImGui::GetStyle().WindowMinSize.y},
-                     .max_size = outer_size(geometry.max_content_size),
-                     .user_sized = true,
-                     .first_size = outer_size(geometry.default_content_size),
-                     .first_position = to_imvec(geometry.default_position)});
+    WindowLimits limits;
+    limits.min_size = {outer_size({geometry.min_content_width, 0}).x,
+                       ImGui::GetStyle().WindowMinSize.y};
+    limits.max_size = outer_size(geometry.max_content_size);
+    limits.user_sized = true;
+    limits.first_size = outer_size(geometry.default_content_size);
+    limits.first_position = to_imvec(geometry.default_position);
+    fit_next_window(context, settings_window_title, limits);
     const std::string title(settings_window_title);
     if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoCollapse)) {
         note_window_size(context, settings_window_title);

@@ -43,13 +43,18 @@ void fit_next_window(ui::Context& context, std::string_view name, const WindowLi
 
     // Where the window is: as drawn last, else as saved, else unknown (first use).
     const std::string title(name);
-    const ImGuiWindow* window = ImGui::FindWindowByName(title.c_str());
+    ImGuiWindow* window = ImGui::FindWindowByName(title.c_str());
     const ImGuiWindowSettings* saved =
         window ? nullptr : ImGui::FindWindowSettings(ImHashStr(title.c_str()));
     if (!window && !saved && !limits.user_sized && !limits.first_position) return;
     ImVec2 size = window  ? window->SizeFull
                   : saved ? ImVec2(saved->Size.x, saved->Size.y)
                           : limits.first_size;
+    // The height the toolkit is about to give the window: content that grew in the last frame
+    // (as when fonts were made anew) must not carry it past the area's bottom for a frame.
+    if (window && limits.content_height) {
+        size.y = std::clamp(ImGui::CalcWindowNextAutoFitSize(window).y, min.y, max.y);
+    }
     if (limits.user_sized) {
         KeptSize& kept =
             context.data().get_or_insert_with<KeptSize>(kept_size_id(name), [size, &limits] {
@@ -61,14 +66,21 @@ void fit_next_window(ui::Context& context, std::string_view name, const WindowLi
         kept.applied = size;
     }
     if (!window && !saved && !limits.first_position) return;  // checked from the next frame
-    const ImVec2 pos = window  ? window->Pos
-                       : saved ? ImVec2(saved->Pos.x, saved->Pos.y)
-                               : *limits.first_position;
+    // A window that appears (or shows for the first time after the toolkit measured it) goes
+    // to its place of appearing, the pivot taken with its size.
+    const bool appearing = window && (!window->WasActive || window->Hidden);
+    ImVec2 pos = window  ? window->Pos
+                 : saved ? ImVec2(saved->Pos.x, saved->Pos.y)
+                         : *limits.first_position;
+    if (appearing && limits.appearing_position) {
+        pos = {limits.appearing_position->x - limits.appearing_pivot.x * size.x,
+               limits.appearing_position->y - limits.appearing_pivot.y * size.y};
+    }
     const ImVec2 low = area.WorkPos;
     const ImVec2 high{area.WorkPos.x + std::max(area.WorkSize.x - size.x, 0.0f),
                       area.WorkPos.y + std::max(area.WorkSize.y - size.y, 0.0f)};
     const ImVec2 inside{std::clamp(pos.x, low.x, high.x), std::clamp(pos.y, low.y, high.y)};
-    if (!window || !same(inside, pos)) ImGui::SetNextWindowPos(inside);
+    if (!window || appearing || !same(inside, window->Pos)) ImGui::SetNextWindowPos(inside);
 }
 
 void note_window_size(ui::Context& context, std::string_view name) {

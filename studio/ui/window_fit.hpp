@@ -19,9 +19,16 @@ struct WindowLimits {
     // Whether the window's size is the user's (kept and restored here) rather than fitted to its
     // content by the toolkit every frame.
     bool user_sized = false;
+    // Whether the toolkit fits the window's height to its content every frame (which it does
+    // from the content of the frame before).
+    bool content_height = false;
     ImVec2 first_size{0, 0};  // a user-sized window's size before it has one
     // The top-left corner before the window has one, moved inside the work area.
     std::optional<ImVec2> first_position;
+    // Where the window goes each time it appears: the point of the window at `appearing_pivot`
+    // (0 to 1 of its size) goes there, moved inside the work area.
+    std::optional<ImVec2> appearing_position;
+    ImVec2 appearing_pivot{0, 0};
 };
 
 // Call before ImGui::Begin of the window `name`. Constrains its size to `limits` within the main
