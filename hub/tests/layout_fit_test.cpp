@@ -366,5 +366,22 @@ TEST_F(HubLayoutTest, ScaleSliderChoosesTheValueUnderThePointer) {
     }
 }
 
+// Every section of the settings window keeps its controls' texts whole at every layout.
+TEST_F(HubLayoutTest, EverySettingsSectionKeepsItsTextsWhole) {
+    app.preferences.ffmpeg_path = "/usr/local/lib/video tools/ffmpeg-7.1/bin/ffmpeg";
+    for (const Layout& layout : layouts) {
+        use(layout);
+        app.settings_window.open = true;
+        for (const studio_ui::SettingsSection section : studio_ui::settings_sections) {
+            app.settings_window.section = section;
+            settle();
+            for (const std::string& cut : cut_horizontally()) {
+                ADD_FAILURE() << cut << ", " << describe(layout) << ", "
+                              << studio_ui::settings_section_label(section);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sorvel::hub

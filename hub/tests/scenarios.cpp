@@ -100,6 +100,11 @@ void set_scenario(ScenarioWindow& window, std::string_view scenario) {
         app.create_dialog_open = true;
     } else if (scenario == "settings") {
         app.settings_window.open = true;
+    } else if (scenario == "settings-workflow" || scenario == "settings-projects") {
+        app.settings_window.open = true;
+        app.settings_window.section = scenario == "settings-workflow"
+                                          ? studio_ui::SettingsSection::Workflow
+                                          : studio_ui::SettingsSection::ProjectsAndVersions;
     }
 }
 

@@ -17,6 +17,8 @@ inline constexpr std::string_view scenario_names[] = {"projects",
                                                       "status",
                                                       "create-dialog",
                                                       "settings",
+                                                      "settings-workflow",
+                                                      "settings-projects",
                                                       "versions-empty",
                                                       "versions-two",
                                                       "versions-releases",
@@ -40,7 +42,9 @@ inline constexpr std::string_view layout_scenario_names[] = {"projects-long@920x
                                                              "projects-menu-last@920x600@1.6",
                                                              "projects-menu-last@1.6",
                                                              "projects-menu-last@0.8",
-                                                             "versions-two@920x600@1.6"};
+                                                             "versions-two@920x600@1.6",
+                                                             "settings-workflow@920x600@1.6",
+                                                             "settings-projects@920x600@1.6"};
 
 // The news items of the scenarios' catalogue: a secure link, an unencrypted one, none.
 studio::Catalog scenario_catalog();
