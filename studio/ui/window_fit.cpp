@@ -30,10 +30,6 @@ bool same(ImVec2 a, ImVec2 b) {
 
 }  // namespace
 
-ImVec2 work_area_size() {
-    return ImGui::GetMainViewport()->WorkSize;
-}
-
 void fit_next_window(ui::Context& context, std::string_view name, const WindowLimits& limits) {
     const ImGuiViewport& area = *ImGui::GetMainViewport();
     const ImVec2 max{std::min(limits.max_size.x, area.WorkSize.x),

@@ -42,7 +42,4 @@ void fit_next_window(ui::Context& context, std::string_view name, const WindowLi
 // user gave it in this frame becomes the size kept.
 void note_window_size(ui::Context& context, std::string_view name);
 
-// The largest outer size of a floating window in the main window's work area.
-ImVec2 work_area_size();
-
 }  // namespace sorvel::studio_ui
