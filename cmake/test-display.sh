@@ -1,7 +1,8 @@
 #!/bin/sh
 # The test run's own X display: `start STATE_FOLDER` starts Xvfb on a free display number and
 # writes that number to STATE_FOLDER/display once the server accepts clients; `stop STATE_FOLDER`
-# ends that server (only the one started here).
+# ends that server (only the one started here). The server does not reset when its last client
+# leaves, so a window test's next window never finds it refusing clients.
 set -eu
 state=$2
 case $1 in
@@ -9,7 +10,7 @@ start)
     mkdir -p "$state"
     rm -f "$state/display" "$state/display.part" "$state/pid"
     # Detached, with no pipe of the test run open, so that the run does not wait for it.
-    setsid Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp \
+    setsid Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset \
         3>"$state/display.part" </dev/null >/dev/null 2>&1 &
     echo $! >"$state/pid"
     tries=0

@@ -7,6 +7,7 @@
 #include "hub/text_field.hpp"
 #include "studio/ui/kit.hpp"
 #include "studio/ui/text.hpp"
+#include "studio/ui/theme_application.hpp"
 
 namespace sorvel::hub {
 
@@ -14,8 +15,15 @@ namespace {
 
 void show_folder_row(ui::Context& context, HubApp& app) {
     using namespace studio_ui;
+    // The folder wraps before the button, so that the button stays whole.
+    const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x -
+                        button_width(context, "Browse\u2026") - ImGui::GetStyle().ItemSpacing.x;
     ImGui::AlignTextToFramePadding();
-    show_label(context, platform::display_path(app.new_project_folder));
+    {
+        WrapAt wrap(right);
+        show_path(context, platform::display_path(app.new_project_folder),
+                  active_look(context).text_sizes.body, load_active_palette(context).text);
+    }
     ImGui::SameLine();
     if (!show_button(context, "Browse\u2026").clicked || app.review_mode) return;
     if (auto folder = app.services.dialogs->pick_folder({})) app.new_project_folder = *folder;

@@ -65,8 +65,14 @@ void show_task_status(ui::Context& context, const delivery::DeliveryTask& task) 
 void show_status_line(ui::Context& context, std::string& status,
                       const studio_ui::ThemePalette& palette) {
     using namespace studio_ui;
+    // The text wraps before "Dismiss", so that the button stays whole.
+    const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x -
+                        button_width(context, "Dismiss") - ImGui::GetStyle().ItemSpacing.x;
     ImGui::AlignTextToFramePadding();
-    show_text(context, status, active_look(context).text_sizes.body, palette.muted);
+    {
+        WrapAt wrap(right);
+        show_text(context, status, active_look(context).text_sizes.body, palette.muted);
+    }
     ImGui::SameLine();
     if (show_button(context, "Dismiss").clicked) status.clear();
 }

@@ -29,19 +29,31 @@ constexpr std::string_view use_hover_text =
 
 void show_projects_toolbar(ui::Context& context, HubApp& app) {
     using namespace studio_ui;
-    // The search field gives up width where the row is too narrow for both buttons (at a large
-    // interface scale), down to a floor.
+    // The search field gives up width where the row is too narrow for it and both buttons (at a
+    // large interface scale or in a small window), down to a floor; below that it takes a line
+    // of its own and the buttons follow, wrapping as they must, so that no button is cut.
     const float gap = ImGui::GetStyle().ItemSpacing.x;
-    const float buttons = gap + accent_button_width(context, "Add project") + gap +
-                          accent_button_width(context, "New project");
-    const float width =
-        std::clamp(ImGui::GetContentRegionAvail().x - buttons, min_search_width, search_width);
-    show_text_field("search", app.project_search, "Search projects\u2026", width);
-    ImGui::SameLine();
+    const float room = ImGui::GetContentRegionAvail().x;
+    const float add_width = accent_button_width(context, "Add project");
+    const float new_width = accent_button_width(context, "New project");
+    const float beside = room - (gap + add_width + gap + new_width);
+    const bool one_row = beside >= min_search_width;
+    {
+        // As tall as the buttons beside it, whatever the spacing.
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                            {ImGui::GetStyle().FramePadding.x,
+                             std::max(accent_button_min_height - ImGui::GetFontSize(), 0.0f) / 2});
+        show_text_field("search", app.project_search, "Search projects\u2026",
+                        std::min(one_row ? beside : room, search_width));
+        ImGui::PopStyleVar();
+    }
+    WrappingRow row;
+    if (one_row) ImGui::SameLine();
+    row.next(add_width);
     if (show_accent_button(context, StudioIcon::Folder, "Add project", false).clicked) {
         add_project(app);
     }
-    ImGui::SameLine();
+    row.next(new_width);
     if (show_accent_button(context, StudioIcon::Plus, "New project", true).clicked) {
         app.create_dialog_open = true;
     }
@@ -53,7 +65,7 @@ void show_project_summary(ui::Context& context, const studio::ProjectEntry& entr
     ImGui::BeginGroup();
     show_strong(context, entry.title, 18);
     add_space(4);
-    show_text(context, platform::display_path(entry.root), active_look(context).text_sizes.body,
+    show_path(context, platform::display_path(entry.root), active_look(context).text_sizes.body,
               muted);
     show_small(context, version_line(entry));
     ImGui::EndGroup();
@@ -72,7 +84,7 @@ void show_project_menu(ui::Context& context, const studio::ProjectEntry& entry, 
         ImGui::PushID(static_cast<int>(i));
         const std::string label = "Use " + installations[i].version;
         const Response use = show_button(context, label);
-        if (use.hovered) ImGui::SetTooltip("%s", use_hover_text.data());
+        if (use.hovered) show_popup_entry_hover_text(use_hover_text);
         if (use.clicked) chosen = installations[i].version;
         ImGui::PopID();
     }

@@ -1,5 +1,6 @@
 // The side panel: brand, tagline, page buttons and the footer.
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include <imgui.h>
@@ -30,6 +31,30 @@ constexpr PageButton page_buttons[] = {
     {HubPage::EditorVersions, studio_ui::StudioIcon::Upload, "Editor versions"},
     {HubPage::WhatsNew, studio_ui::StudioIcon::Document, "What's new"},
 };
+
+// The footer's height: the link, 12, "Settings", 12 and the version line, with the gaps between.
+float footer_height(ui::Context& context) {
+    using namespace studio_ui;
+    const StudioStyle& look = active_look(context);
+    const float gap = ImGui::GetStyle().ItemSpacing.y;
+    const float link_height = text_size(context, "Wrenmoor", look.text_sizes.body).y;
+    const float version_height = text_size(context, "PREVIEW", look.text_sizes.small).y;
+    return link_height + gap + 12 + navigation_button_height + gap + 12 + version_height;
+}
+
+// The space between the tagline and the page buttons: 38, less (down to 8) where the panel is
+// too low for its content and the footer's margin below it.
+float space_before_pages(ui::Context& context) {
+    using studio_ui::navigation_button_height;
+    constexpr float space = 38;
+    constexpr float least = 8;
+    constexpr float count = std::size(page_buttons);
+    const float gap = ImGui::GetStyle().ItemSpacing.y;
+    const float pages = count * (navigation_button_height + gap) + (count - 1) * 8 + 8;
+    const float bottom = ImGui::GetWindowPos().y + ImGui::GetWindowHeight() - sidebar_margin;
+    const float room = bottom - ImGui::GetCursorScreenPos().y - pages - footer_height(context);
+    return std::clamp(room, least, space);
+}
 
 }  // namespace
 
@@ -63,7 +88,7 @@ void show_sidebar(ui::Context& context, const studio_ui::ThemePalette& palette, 
     show_brand_mark(context, palette);
     add_space(6);
     show_text(context, "MAKE SOMETHING MEANINGFUL", tagline_points, palette.muted);
-    add_space(38);
+    add_space(space_before_pages(context));
     bool first = true;
     for (const PageButton& button : page_buttons) {
         if (!first) add_space(8);
@@ -79,14 +104,8 @@ void show_sidebar(ui::Context& context, const studio_ui::ThemePalette& palette, 
 void show_sidebar_footer(ui::Context& context, bool& settings_open, studio_ui::LinkOpener& links) {
     using namespace studio_ui;
     // The toolkit lays out top-down, so the footer starts where its height ends at the bottom.
-    const StudioStyle& look = active_look(context);
-    const float gap = ImGui::GetStyle().ItemSpacing.y;
-    const float link_height = text_size(context, "Wrenmoor", look.text_sizes.body).y;
-    const float version_height = text_size(context, "PREVIEW", look.text_sizes.small).y;
-    const float footer_height =
-        link_height + gap + 12 + navigation_button_height + gap + 12 + version_height;
     const float bottom = ImGui::GetWindowPos().y + ImGui::GetWindowHeight() - sidebar_margin;
-    const float top = std::max(ImGui::GetCursorScreenPos().y, bottom - footer_height);
+    const float top = std::max(ImGui::GetCursorScreenPos().y, bottom - footer_height(context));
     ImGui::SetCursorScreenPos({ImGui::GetCursorScreenPos().x, top});
 
     show_hyperlink(context, "Wrenmoor", maker_page, links);

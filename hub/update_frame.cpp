@@ -9,18 +9,21 @@
 #include "hub/project_creation.hpp"
 #include "studio/ui/imgui_painter.hpp"
 #include "studio/ui/theme_application.hpp"
+#include "studio/ui/window_fit.hpp"
 
 namespace sorvel::hub {
 
 namespace {
 
 constexpr float create_dialog_width = 470;
+constexpr std::string_view create_window_title = "Create your project";
 
-// A borderless window filling a part of the main window, with its fill and inner margin.
+// A borderless window filling a part of the main window, with its fill and inner margin; it
+// shows no scroll bar unless `extra` lacks ImGuiWindowFlags_NoScrollbar.
 class Panel {
 public:
     Panel(const char* name, ImVec2 at, ImVec2 size, studio_ui::Rgba fill, float margin,
-          ImGuiWindowFlags extra = 0) {
+          ImGuiWindowFlags extra = ImGuiWindowFlags_NoScrollbar) {
         ImGui::SetNextWindowPos(at);
         ImGui::SetNextWindowSize(size);
         ImGui::PushStyleColor(ImGuiCol_WindowBg, studio_ui::to_imcolour(fill));
@@ -28,7 +31,8 @@ public:
         ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
         ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
         ImGui::Begin(name, nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                         ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                          ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoMove | extra);
     }
     ~Panel() {
@@ -91,7 +95,8 @@ void update_hub_frame(HubApp& app, ui::Context& context) {
 
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     {
-        Panel side("Sidebar", {0, 0}, {sidebar_width, display.y}, palette.panel, sidebar_margin);
+        // Where the window is too low for the side panel's content, the panel scrolls.
+        Panel side("Sidebar", {0, 0}, {sidebar_width, display.y}, palette.panel, sidebar_margin, 0);
         show_sidebar(context, palette, app.page, app.settings_window.open, *app.services.links);
         // The toolkit's separator line along the panel's right edge.
         ImDrawList& list = *ImGui::GetWindowDrawList();
@@ -111,8 +116,14 @@ void update_hub_frame(HubApp& app, ui::Context& context) {
         bool open = true;
         // Its width stays; its height follows the content.
         ImGui::SetNextWindowSize({create_dialog_width, 0});
-        ImGui::SetNextWindowPos({display.x / 2, display.y / 3}, ImGuiCond_Appearing, {0.5f, 0});
-        if (ImGui::Begin("Create your project", &open,
+        // Centred across, a third down; whole inside the hub's window: narrower and scrolling
+        // where the window is smaller.
+        studio_ui::WindowLimits limits;
+        limits.content_height = true;
+        limits.appearing_position = ImVec2(display.x / 2, display.y / 3);
+        limits.appearing_pivot = {0.5f, 0};
+        studio_ui::fit_next_window(context, create_window_title, limits);
+        if (ImGui::Begin(create_window_title.data(), &open,
                          ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse)) {
             create_clicked = show_create_project_dialog(app, context);
         }

@@ -36,10 +36,13 @@ bool start_job(HubApp& app, std::optional<std::string> version) {
 
 void show_versions_toolbar(ui::Context& context, HubApp& app) {
     using namespace studio_ui;
+    // A row too narrow for both buttons puts the second on a line of its own.
+    WrappingRow row;
+    row.next(accent_button_width(context, "Add editor folder"));
     if (show_accent_button(context, StudioIcon::Folder, "Add editor folder", false).clicked) {
         add_editor_folder(app);
     }
-    ImGui::SameLine();
+    row.next(accent_button_width(context, "Check releases"));
     DisabledScope enabled_without_job(app.task.has_value());
     if (show_accent_button(context, StudioIcon::Refresh, "Check releases", false).clicked) {
         check_releases(app);
@@ -52,7 +55,8 @@ void show_installation_card(ui::Context& context, const studio::Installation& in
     show_strong(context, installation.version, card_title_points);
     add_space(4);
     show_label(context, installation.channel + " channel \u00b7 project format 1");
-    show_small(context, installation.root);
+    show_path(context, installation.root, active_look(context).text_sizes.small,
+              load_active_palette(context).text);
 }
 
 void show_install_button(ui::Context& context, HubApp& app, const studio::Release& release,

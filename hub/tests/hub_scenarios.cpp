@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
     for (std::string_view name : fixtures::projects_scenario_names) {
         std::fprintf(stderr, " %.*s", static_cast<int>(name.size()), name.data());
     }
+    for (std::string_view name : fixtures::layout_scenario_names) {
+        std::fprintf(stderr, " %.*s", static_cast<int>(name.size()), name.data());
+    }
     std::fprintf(stderr, "\n");
     return 2;
 }

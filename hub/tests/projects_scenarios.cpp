@@ -61,14 +61,15 @@ bool set_projects_scenario(HubApp& app, std::string_view scenario) {
 
 bool before_projects_frame(std::string_view scenario, int frame) {
     // The first frame makes the page's windows.
-    if (scenario != "projects-menu" || frame < 2) return false;
+    const bool last = scenario == "projects-menu-last";
+    if ((scenario != "projects-menu" && !last) || frame < 2) return false;
     if (!ImGui::GetCurrentContext()->OpenPopupStack.empty()) return false;
     // The popup's id as the first card's menu button makes it: the page's scroll area, the
     // card's index, then the button's popup name.
     for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
         if (std::string_view(window->Name).find("/page_") == std::string_view::npos) continue;
-        const int first = 0;
-        const ImGuiID card = ImHashData(&first, sizeof first, window->ID);
+        const int index = last ? 2 : 0;  // of the three cards
+        const ImGuiID card = ImHashData(&index, sizeof index, window->ID);
         ImGui::OpenPopupEx(ImHashStr("More##menu", 0, card));
         return true;
     }

@@ -2,8 +2,10 @@
 #include "hub/tests/scenarios.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include <imgui_internal.h>
 
@@ -11,6 +13,7 @@
 #include "hub/run_hub.hpp"
 #include "hub/tests/projects_scenarios.hpp"
 #include "hub/tests/stand_ins.hpp"
+#include "studio/ui/theme_application.hpp"
 
 namespace sorvel::hub::fixtures {
 
@@ -67,7 +70,10 @@ void start_scenario_job(ScenarioWindow& window) {
 void set_scenario(ScenarioWindow& window, std::string_view scenario) {
     HubApp& app = window.app();
     window.scenario = scenario;
-    if (set_projects_scenario(app, scenario)) return;
+    if (set_projects_scenario(app, scenario)) {
+        window.scroll_page_to_end = scenario == "projects-menu-last";
+        return;
+    }
     if (scenario.starts_with("versions-")) app.page = HubPage::EditorVersions;
     if (scenario == "versions-empty") {
         app.library.installations.clear();
@@ -94,6 +100,11 @@ void set_scenario(ScenarioWindow& window, std::string_view scenario) {
         app.create_dialog_open = true;
     } else if (scenario == "settings") {
         app.settings_window.open = true;
+    } else if (scenario == "settings-workflow" || scenario == "settings-projects") {
+        app.settings_window.open = true;
+        app.settings_window.section = scenario == "settings-workflow"
+                                          ? studio_ui::SettingsSection::Workflow
+                                          : studio_ui::SettingsSection::ProjectsAndVersions;
     }
 }
 
@@ -140,15 +151,44 @@ studio::Catalog versions_catalog() {
     return catalog;
 }
 
-std::expected<void, std::string> run_scenario(std::string_view scenario,
+std::expected<void, std::string> run_scenario(std::string_view name,
                                               const std::string& image_path) {
+    // The scenario, then its scale and window size when the name gives them.
+    const std::string_view scenario = name.substr(0, name.find('@'));
+    ui::WindowOptions options = hub_window_options();
+    std::optional<float> scale;
+    for (std::size_t at = name.find('@'); at != std::string_view::npos;) {
+        const std::size_t end = name.find('@', at + 1);
+        const std::string_view part = name.substr(at + 1, end == name.npos ? end : end - at - 1);
+        const char* last = part.data() + part.size();
+        float first = 0, second = 0;
+        std::from_chars_result read = std::from_chars(part.data(), last, first);
+        if (read.ec == std::errc{} && read.ptr != last && *read.ptr == 'x') {
+            read = std::from_chars(read.ptr + 1, last, second);
+            options.width = first;
+            options.height = second;
+        } else {
+            scale = first;
+        }
+        if (read.ec != std::errc{} || read.ptr != last) {
+            return std::unexpected("unknown scenario " + std::string(name));
+        }
+        at = end;
+    }
     bool known = false;
-    for (std::string_view name : scenario_names) known = known || name == scenario;
-    for (std::string_view name : projects_scenario_names) known = known || name == scenario;
-    if (!known) return std::unexpected("unknown scenario " + std::string(scenario));
+    for (std::string_view known_name : scenario_names) known = known || known_name == scenario;
+    for (std::string_view known_name : projects_scenario_names) {
+        known = known || known_name == scenario;
+    }
+    if (!known) return std::unexpected("unknown scenario " + std::string(name));
     const std::vector<std::string> arguments = {"--hub-review", "--capture-ui=" + image_path};
-    return ui::run(hub_window_options(), [&](ui::Context& context) {
-        auto window = std::make_unique<ScenarioWindow>(create_hub_app(context, arguments));
+    return ui::run(options, [&](ui::Context& context) {
+        HubApp app = create_hub_app(context, arguments);
+        if (scale) {
+            app.preferences.ui_scale = *scale;
+            studio_ui::apply_preferences_to_interface(context, app.preferences);
+        }
+        auto window = std::make_unique<ScenarioWindow>(std::move(app));
         set_scenario(*window, scenario);
         return window;
     });

@@ -17,11 +17,34 @@ inline constexpr std::string_view scenario_names[] = {"projects",
                                                       "status",
                                                       "create-dialog",
                                                       "settings",
+                                                      "settings-workflow",
+                                                      "settings-projects",
                                                       "versions-empty",
                                                       "versions-two",
                                                       "versions-releases",
                                                       "versions-releases-end",
                                                       "versions-job"};
+
+// Scenarios at another interface scale or window size: a scenario's name followed by "@" and a
+// scale ("@1.6"), "@" and a window size in pixels ("@920x600"), or both.
+inline constexpr std::string_view layout_scenario_names[] = {"projects-long@920x600",
+                                                             "projects-long@920x600@1.6",
+                                                             "projects-long@1.6",
+                                                             "projects-long@0.8",
+                                                             "status@920x600@1.6",
+                                                             "status@1.6",
+                                                             "settings@920x600",
+                                                             "settings@920x600@1.6",
+                                                             "settings@1.6",
+                                                             "settings@0.8",
+                                                             "create-two@920x600@1.6",
+                                                             "create-two@1.6",
+                                                             "projects-menu-last@920x600@1.6",
+                                                             "projects-menu-last@1.6",
+                                                             "projects-menu-last@0.8",
+                                                             "versions-two@920x600@1.6",
+                                                             "settings-workflow@920x600@1.6",
+                                                             "settings-projects@920x600@1.6"};
 
 // The news items of the scenarios' catalogue: a secure link, an unencrypted one, none.
 studio::Catalog scenario_catalog();

@@ -27,13 +27,37 @@ std::string label_of(std::string_view text) {
     return std::string(text);
 }
 
+// A check box with its text; where the text does not fit on the box's line, it wraps beside the
+// box and a click on it toggles the value as a click on the box does.
 void show_checkbox(std::string_view label, bool& value) {
-    ImGui::Checkbox(label_of(label).c_str(), &value);
+    const std::string text = label_of(label);
+    const float gap = ImGui::GetStyle().ItemInnerSpacing.x;
+    if (ImGui::GetFrameHeight() + gap + ImGui::CalcTextSize(text.c_str()).x <=
+        ImGui::GetContentRegionAvail().x) {
+        ImGui::Checkbox(text.c_str(), &value);
+        return;
+    }
+    ImGui::Checkbox(("##" + text).c_str(), &value);
+    ImGui::SameLine(0, gap);
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::PopTextWrapPos();
+    if (ImGui::IsItemClicked()) value = !value;
+}
+
+// The toolkit's width for a control with its text after it, narrowed so that the text stays
+// whole in the space there is.
+void fit_next_item_width(std::string_view label) {
+    const float text = ImGui::CalcTextSize(label_of(label).c_str(), nullptr, true).x;
+    const float room =
+        ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ItemInnerSpacing.x - text;
+    ImGui::SetNextItemWidth(std::max(std::min(ImGui::CalcItemWidth(), room), 1.0f));
 }
 
 // A slider with its text beside it; the value is clamped into the range first.
 void show_float_slider(std::string_view label, float& value, float min, float max) {
     value = std::clamp(value, min, max);
+    fit_next_item_width(label);
     ImGui::SliderFloat(label_of(label).c_str(), &value, min, max, "%.3f",
                        ImGuiSliderFlags_AlwaysClamp);
 }
@@ -45,6 +69,7 @@ void show_whole_slider(std::string_view label, T& value, T min, T max) {
     constexpr ImGuiDataType type =
         std::is_same_v<T, std::uint64_t> ? ImGuiDataType_U64 : ImGuiDataType_U8;
     value = std::clamp(value, min, max);
+    fit_next_item_width(label);
     ImGui::SliderScalar(label_of(label).c_str(), type, &value, &min, &max, nullptr,
                         ImGuiSliderFlags_AlwaysClamp);
 }
@@ -55,7 +80,8 @@ bool show_text_field(std::string_view id, std::string& text) {
 }
 
 void show_path_label(ui::Context& context, std::string_view path) {
-    show_label(context, platform::display_path(path));
+    show_path(context, platform::display_path(path), active_look(context).text_sizes.body,
+              load_active_palette(context).text);
 }
 
 // A folder picker button: a picked folder replaces `folder`; a cancel changes nothing.
@@ -104,9 +130,10 @@ bool show_colour_button(std::string_view id, Rgb& colour) {
 void show_colour_and_comfort(ui::Context& context, studio::Preferences& preferences) {
     show_theme_presets(context, preferences.appearance.active, preferences.appearance.custom);
     show_float_slider("Interface scale", preferences.ui_scale, 0.8f, 1.6f);
+    set_scale_slider_held(context, ImGui::IsItemActive());
     show_checkbox("Compact spacing", preferences.compact);
     if (ImGui::IsItemHovered()) {
-        ImGui::SetTooltip("Use shorter controls and less vertical spacing on small displays.");
+        show_hover_text("Use shorter controls and less vertical spacing on small displays.");
     }
 }
 
@@ -181,7 +208,18 @@ void show_video_import_tool(ui::Context& context, studio::Preferences& preferenc
     show_small(context, "Only video import uses this tool. Exported games do not require it.");
 }
 
+constexpr ui::Id scale_slider_held_id = ui::Id::of("sorvel.studio.scale-slider-held");
+
 }  // namespace
+
+bool scale_slider_held(ui::Context& context) {
+    const bool* held = context.data().get<bool>(scale_slider_held_id);
+    return held && *held;
+}
+
+void set_scale_slider_held(ui::Context& context, bool held) {
+    context.data().insert(scale_slider_held_id, held);
+}
 
 ThemeChoice chosen_themes(const Theme& active, const Theme& custom) {
     ThemeChoice choice;

@@ -40,6 +40,11 @@ void show_palette_colour_editors(ui::Context& context, studio::Theme& theme, boo
 void show_theme_file_actions(ui::Context& context, studio::Theme& active, studio::Theme& custom,
                              SettingsWindowState& state, studio::FileDialogs& dialogs);
 
+// Whether the "Interface scale" slider is held in this frame (set while the Appearance section
+// is drawn; the settings window clears it before drawing its content).
+bool scale_slider_held(ui::Context& context);
+void set_scale_slider_held(ui::Context& context, bool held);
+
 // ---- The sections ---------------------------------------------------------------------------
 
 // Draws the section's two cards.

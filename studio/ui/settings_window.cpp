@@ -5,6 +5,8 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <utility>
 
 #include "studio/preferences_store.hpp"
 #include "studio/ui/frame.hpp"
@@ -15,6 +17,7 @@
 #include "studio/ui/text.hpp"
 #include "studio/ui/theme_application.hpp"
 #include "studio/ui/widgets.hpp"
+#include "studio/ui/window_fit.hpp"
 
 namespace sorvel::studio_ui {
 namespace {
@@ -27,6 +30,11 @@ constexpr std::string_view footer_text = "Changes preview live and are saved aut
 constexpr Vec2f navigation_size{160, 400};
 constexpr float content_height = 470;
 constexpr float content_min_width = 440;
+// The columns' least height, below which the window scrolls as well.
+constexpr float content_min_height = 120;
+constexpr float separator_spacing = 6;
+// Set while a change of the interface scale waits for its slider to be let go.
+constexpr ui::Id zoom_waits_id = ui::Id::of("sorvel.studio.zoom-waits");
 
 std::string compact_text(const studio::Preferences& preferences) {
     std::string text;
@@ -55,29 +63,55 @@ void show_separator(float spacing) {
                                         ImGui::GetColorU32(ImGuiCol_Separator));
 }
 
+// The height below the columns: the separator, the status line when there is one and the
+// footer text, with the gaps before each.
+float footer_height(ui::Context& context, const SettingsWindowState& state) {
+    const StudioStyle& look = active_look(context);
+    const float gap = ImGui::GetStyle().ItemSpacing.y;
+    float height = gap + separator_spacing + gap;
+    if (!state.status.empty()) {
+        ImFont* font = proportional_font(context, look.text_sizes.body);
+        const float wrap = ImGui::GetContentRegionAvail().x;
+        height +=
+            (font ? font->CalcTextSizeA(look.text_sizes.body, FLT_MAX, wrap, state.status.data(),
+                                        state.status.data() + state.status.size())
+                        .y
+                  : look.text_sizes.body) +
+            gap;
+    }
+    return height + text_size(context, footer_text, look.text_sizes.small).y;
+}
+
 void show_content(ui::Context& context, SettingsWindowState& state,
                   studio::Preferences& preferences, studio::FileDialogs& dialogs) {
     show_heading(context, heading_text);
     show_caption(context, caption_text);
     add_space(16);
 
-    ImGui::BeginChild("navigation", {navigation_size.x, navigation_size.y});
+    // In a window too small for the columns' heights they give up height to the footer, and
+    // too narrow for the section's width the section gives up width: only the section scrolls.
+    const float height = std::max(
+        std::min(ImGui::GetContentRegionAvail().y - footer_height(context, state), content_height),
+        content_min_height);
+    ImGui::BeginChild("navigation", {navigation_size.x, std::min(navigation_size.y, height)});
     show_navigation(context, state);
     ImGui::EndChild();
     add_row_space(8);
-    const float width = std::max(ImGui::GetContentRegionAvail().x - 12, content_min_width);
-    ImGui::BeginChild("content", {width, content_height}, false,
-                      ImGuiWindowFlags_AlwaysVerticalScrollbar);
+    const float room = ImGui::GetContentRegionAvail().x;
+    const float min_width = std::min(content_min_width, std::max(room, 0.0f));
+    const float width = std::max(room - 12, min_width);
+    ImGui::BeginChild("content", {width, height}, false, ImGuiWindowFlags_AlwaysVerticalScrollbar);
     {
-        // The section asks for at least 440 points of width.
+        // The section asks for at least 440 points of width, or all there is.
         ImGuiWindow* window = ImGui::GetCurrentWindow();
+        const float section_width = std::min(min_width, ImGui::GetContentRegionAvail().x);
         window->DC.CursorMaxPos.x =
-            std::max(window->DC.CursorMaxPos.x, window->DC.CursorPos.x + content_min_width);
+            std::max(window->DC.CursorMaxPos.x, window->DC.CursorPos.x + section_width);
     }
     show_settings_section(context, state.section, preferences, state, dialogs);
     ImGui::EndChild();
 
-    show_separator(6);
+    show_separator(separator_spacing);
     if (!state.status.empty()) show_label(context, state.status);
     show_small(context, footer_text);
 }
@@ -128,27 +162,44 @@ void show_settings_window(SettingsWindowState& state, ui::Context& context,
                           const SettingsServices& services) {
     if (!state.open) return;
     const std::string before = compact_text(preferences);
+    const float zoom_before = context.zoom();
+    set_scale_slider_held(context, false);
     bool open = state.open;
 
     const ImGuiViewport* screen = ImGui::GetMainViewport();
     const SettingsWindowGeometry geometry =
         settings_window_geometry(to_vec(screen->Pos), to_vec(screen->Size));
-    ImGui::SetNextWindowPos(to_imvec(geometry.default_position), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(outer_size(geometry.default_content_size), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSizeConstraints(
-        {outer_size({geometry.min_content_width, 0}).x, ImGui::GetStyle().WindowMinSize.y},
-        outer_size(geometry.max_content_size));
+    // Whole inside the hub's window: the limits and the first place are lowered to it.
+    WindowLimits limits;
+    limits.min_size = {outer_size({geometry.min_content_width, 0}).x,
+                       ImGui::GetStyle().WindowMinSize.y};
+    limits.max_size = outer_size(geometry.max_content_size);
+    limits.user_sized = true;
+    limits.first_size = outer_size(geometry.default_content_size);
+    limits.first_position = to_imvec(geometry.default_position);
+    fit_next_window(context, settings_window_title, limits);
     const std::string title(settings_window_title);
     if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoCollapse)) {
+        note_window_size(context, settings_window_title);
         show_content(context, state, preferences, services.dialogs);
     }
     ImGui::End();
 
+    // While the scale slider is held the zoom stays, so the slider stays under the pointer and
+    // the value under the pointer is the one chosen; the theme and density still preview live.
+    // The zoom follows once the slider is let go.
+    const bool held = scale_slider_held(context);
+    bool& zoom_waits = context.data().get_or_insert_with<bool>(zoom_waits_id, [] { return false; });
     if (compact_text(preferences) != before) {
         state.pending = services.clock();
         apply_preferences_to_interface(context, preferences);
+        if (held) {
+            context.set_zoom(zoom_before);
+            zoom_waits = true;
+        }
         context.request_repaint_after(settings_frame_delay);
     }
+    if (!held && std::exchange(zoom_waits, false)) context.set_zoom(preferences.ui_scale);
     if (allow_saving && state.pending) {
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
             services.clock() - *state.pending);

@@ -59,6 +59,39 @@ void show_heading(ui::Context& context, std::string_view text) {
               load_active_palette(context).text);
 }
 
+std::string break_path(std::string_view path, float width,
+                       const std::function<float(std::string_view)>& measure) {
+    std::string broken;
+    std::size_t line_start = 0;  // in `broken`
+    std::size_t at = 0;
+    while (at < path.size()) {
+        // The next part: up to and including the next separator, or the rest.
+        const std::size_t separator = path.find_first_of("/\\", at);
+        const std::size_t end = separator == std::string_view::npos ? path.size() : separator + 1;
+        const std::string_view part = path.substr(at, end - at);
+        const std::string_view line(broken.data() + line_start, broken.size() - line_start);
+        if (!line.empty() && measure(std::string(line) + std::string(part)) > width) {
+            broken += '\n';
+            line_start = broken.size();
+        }
+        broken += part;
+        at = end;
+    }
+    return broken;
+}
+
+void show_path(ui::Context& context, std::string_view path, float points, Rgba colour) {
+    const ImGuiWindow& window = *ImGui::GetCurrentWindow();
+    const float wrap = window.DC.TextWrapPos;
+    const float left = ImGui::GetCursorScreenPos().x;
+    const float right = wrap > 0.0f ? window.Pos.x - window.Scroll.x + wrap
+                                    : left + ImGui::GetContentRegionAvail().x;
+    const std::string broken = break_path(path, right - left, [&](std::string_view text) {
+        return text_size(context, text, points).x;
+    });
+    show_text(context, broken, points, colour);
+}
+
 WrapAt::WrapAt(float right) {
     // The toolkit takes the wrap position in the window's own coordinates.
     const ImGuiWindow& window = *ImGui::GetCurrentWindow();

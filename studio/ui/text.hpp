@@ -2,6 +2,8 @@
 // heading styles, and spacing between items.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include <imgui.h>
@@ -31,6 +33,15 @@ void show_small(ui::Context& context, std::string_view text);
 void show_strong(ui::Context& context, std::string_view text, float points);
 // The heading style: 19 points in the text colour.
 void show_heading(ui::Context& context, std::string_view text);
+
+// A folder or file path as show_text shows text, but broken into lines after its separators
+// ('/' and '\\') where it does not fit, so that folder names stay whole; a name wider than a
+// whole line wraps as other text does.
+void show_path(ui::Context& context, std::string_view path, float points, Rgba colour);
+// `path` with a line break after each separator where the rest up to the next separator would
+// reach past `width`, as `measure` gives widths.
+std::string break_path(std::string_view path, float width,
+                       const std::function<float(std::string_view)>& measure);
 
 // While the object lives, the texts shown wrap at `right` (a screen position) instead of the
 // right edge of the available space: for a column that shares its row with other items.

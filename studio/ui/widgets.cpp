@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -24,14 +25,14 @@ Response item_response(bool clicked) {
 
 namespace {
 
-// The width the toolkit gives the popup `id` when it is next shown, fitted to what it held last;
-// 0 before it is first opened. (A new menu is measured on a first frame that is not shown, so
-// from its first shown frame on the width is known before it is placed.)
-float next_menu_width(ImGuiID id) {
+// The size the toolkit gives the popup `id` when it is next shown, fitted to what it held last;
+// none before it is first opened. (A new menu is measured on a first frame that is not shown, so
+// from its first shown frame on the size is known before it is placed.)
+ImVec2 next_menu_size(ImGuiID id) {
     char name[20];
     ImFormatString(name, IM_ARRAYSIZE(name), "##Popup_%08x", id);  // the toolkit's popup name
     ImGuiWindow* window = ImGui::FindWindowByName(name);
-    return window ? ImGui::CalcWindowNextAutoFitSize(window).x : 0.0f;
+    return window ? ImGui::CalcWindowNextAutoFitSize(window) : ImVec2(0, 0);
 }
 
 // While the object lives, frames and buttons take the open state's fill.
@@ -146,12 +147,23 @@ bool begin_menu_button(ui::Context& context, std::string_view label) {
     if (button.clicked) ImGui::OpenPopup(popup.c_str());
     ImDrawList& list = *ImGui::GetWindowDrawList();
     // The menu opens below the button's left edge, moved left as far as it must to end inside
-    // the window.
+    // the window; where there is no room below it opens upward from the button's top, and where
+    // there is room on neither side it takes the side with more and scrolls.
     const ImGuiViewport& viewport = *ImGui::GetMainViewport();
     const float right = viewport.WorkPos.x + viewport.WorkSize.x;
-    const float width = next_menu_width(ImGui::GetID(popup.c_str()));
-    const float x = std::max(viewport.WorkPos.x, std::min(button.rect.min.x, right - width));
-    ImGui::SetNextWindowPos({x, button.rect.max.y});
+    const float top = viewport.WorkPos.y;
+    const float bottom = viewport.WorkPos.y + viewport.WorkSize.y;
+    const ImVec2 size = next_menu_size(ImGui::GetID(popup.c_str()));
+    const float x = std::max(viewport.WorkPos.x, std::min(button.rect.min.x, right - size.x));
+    const float below = bottom - button.rect.max.y;
+    const float above = button.rect.min.y - top;
+    if (size.y <= below || below >= above) {
+        ImGui::SetNextWindowPos({x, button.rect.max.y});
+        ImGui::SetNextWindowSizeConstraints({0, 0}, {FLT_MAX, std::max(below, 0.0f)});
+    } else {
+        ImGui::SetNextWindowPos({x, button.rect.min.y}, ImGuiCond_Always, {0, 1});
+        ImGui::SetNextWindowSizeConstraints({0, 0}, {FLT_MAX, std::max(above, 0.0f)});
+    }
     const bool open = ImGui::BeginPopup(popup.c_str());
     if (open) paint_open_outline(list, visuals, button.rect);
     return open;
@@ -159,6 +171,73 @@ bool begin_menu_button(ui::Context& context, std::string_view label) {
 
 void end_menu_button() {
     ImGui::EndPopup();
+}
+
+namespace {
+
+// The widest a hover text's lines run: about 35 characters' width, less where the main window is
+// narrower.
+float hover_text_width() {
+    const float padding = ImGui::GetStyle().WindowPadding.x;
+    return std::max(
+        std::min(ImGui::GetFontSize() * 35.0f, ImGui::GetMainViewport()->WorkSize.x - 2 * padding -
+                                                   2 * ImGui::GetStyle().DisplaySafeAreaPadding.x),
+        ImGui::GetFontSize());
+}
+
+void hover_text_window(std::string_view text, float wrap_width) {
+    ImGui::BeginTooltip();
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap_width);
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::PopTextWrapPos();
+    ImGui::EndTooltip();
+}
+
+}  // namespace
+
+void show_hover_text(std::string_view text) {
+    hover_text_window(text, hover_text_width());
+}
+
+void show_popup_entry_hover_text(std::string_view text) {
+    const ImGuiViewport& area = *ImGui::GetMainViewport();
+    const ImVec2 low = area.WorkPos;
+    const ImVec2 high{area.WorkPos.x + area.WorkSize.x, area.WorkPos.y + area.WorkSize.y};
+    const ImGuiWindow& popup = *ImGui::GetCurrentWindow();
+    const ImRect menu = popup.Rect();
+    const float entry_top = ImGui::GetItemRectMin().y;
+    const ImVec2 padding = ImGui::GetStyle().WindowPadding;
+    const float gap = ImGui::GetStyle().ItemSpacing.x;
+    const float widest = hover_text_width();
+    // The window's size for text wrapped at `wrap`.
+    const auto size_for = [&](float wrap) {
+        const ImVec2 text_size = ImGui::CalcTextSize(text.data(), text.data() + text.size(), false,
+                                                     std::max(wrap, 1.0f));
+        return ImVec2{text_size.x + 2 * padding.x, text_size.y + 2 * padding.y};
+    };
+    const float right_room = high.x - menu.Max.x - gap;
+    const float left_room = menu.Min.x - gap - low.x;
+    // Beside the menu where a side has room for a third of the widest lines, else above or
+    // below it, on the side with more room.
+    const float least = widest / 3 + 2 * padding.x;
+    ImVec2 at;
+    ImVec2 size;
+    float wrap = widest;
+    if (right_room >= least || left_room >= least) {
+        const bool right = right_room >= least;
+        const float room = right ? right_room : left_room;
+        wrap = std::min(widest, room - 2 * padding.x);
+        size = size_for(wrap);
+        at = {right ? menu.Max.x + gap : menu.Min.x - gap - size.x,
+              std::clamp(entry_top, low.y, std::max(high.y - size.y, low.y))};
+    } else {
+        size = size_for(widest);
+        const bool above = menu.Min.y - low.y >= high.y - menu.Max.y;
+        at = {std::clamp(menu.Min.x, low.x, std::max(high.x - size.x, low.x)),
+              above ? menu.Min.y - gap - size.y : menu.Max.y + gap};
+    }
+    ImGui::SetNextWindowPos(at);
+    hover_text_window(text, wrap);
 }
 
 Response show_hyperlink(ui::Context& context, std::string_view label, std::string_view address,

@@ -47,6 +47,13 @@ void end_combo();
 bool begin_menu_button(ui::Context& context, std::string_view label);
 void end_menu_button();
 
+// The toolkit's hover text (call while the item is hovered), wrapped to fit in the main window.
+void show_hover_text(std::string_view text);
+// Hover text of an entry of the current popup (a menu): beside the popup, right of it or else
+// left of it, or else above or below it, so that it never covers the popup's entries; wrapped to
+// the room there and kept inside the main window.
+void show_popup_entry_hover_text(std::string_view text);
+
 // Body-size text in the hyperlink colour, underlined with a hand cursor while hovered; a click
 // opens the address with the opener.
 Response show_hyperlink(ui::Context& context, std::string_view label, std::string_view address,

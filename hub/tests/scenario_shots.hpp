@@ -1,0 +1,56 @@
+// Captures of review scenarios for pixel probes: the scenarios run one after the other on the
+// test display on a "midnight" studio home, and their images are kept by name.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/tests/scoped_environment.hpp"
+#include "core/tests/scratch_folder.hpp"
+#include "hub/tests/scenarios.hpp"
+#include "hub/tests/studio_fixture.hpp"
+#include "studio/ui/imgui_painter.hpp"
+#include "ui/tests/decode_image.hpp"
+
+namespace sorvel::hub::fixtures {
+
+// ImGui's colour (0xAABBGGRR) as the probe's 0xRRGGBBAA.
+inline std::uint32_t probe_colour(studio_ui::Rgba colour) {
+    const ImU32 c = studio_ui::to_imcolour(colour);
+    return (c & 0xFFu) << 24 | ((c >> 8) & 0xFFu) << 16 | ((c >> 16) & 0xFFu) << 8 | c >> 24;
+}
+
+class ScenarioShots {
+public:
+    // Captures each scenario; a scenario that does not run or saves no image fails the test.
+    explicit ScenarioShots(std::span<const std::string_view> names) {
+        fixtures::write_studio_fixture(scratch_.path("studio"), "midnight");
+        environment_.set("SORVEL_STUDIO_HOME", scratch_.path("studio"));
+        for (const std::string_view name : names) {
+            const std::string file = std::string(name) + ".png";
+            auto ran = run_scenario(name, scratch_.path(file));
+            EXPECT_TRUE(ran) << (ran ? std::string() : ran.error());
+            auto image = test::decode_image(scratch_.read(file));
+            EXPECT_TRUE(image) << name;
+            if (image) shots_.emplace(std::string(name), std::move(*image));
+        }
+    }
+
+    bool has(std::string_view name) const { return shots_.find(name) != shots_.end(); }
+    const ui::RgbaImage& image(std::string_view name) const { return shots_.find(name)->second; }
+    std::uint32_t at(std::string_view name, std::uint32_t x, std::uint32_t y) const {
+        return test::pixel_at(image(name), x, y);
+    }
+
+private:
+    test::ScratchFolder scratch_;
+    test::ScopedEnvironment environment_;
+    std::map<std::string, ui::RgbaImage, std::less<>> shots_;
+};
+
+}  // namespace sorvel::hub::fixtures
