@@ -36,7 +36,7 @@ void show_projects_toolbar(ui::Context& context, HubApp& app) {
                           accent_button_width(context, "New project");
     const float width =
         std::clamp(ImGui::GetContentRegionAvail().x - buttons, min_search_width, search_width);
-    show_text_field("search", app.project_search, "Search projects\u2026", width);
+    show_text_field(context, "search", app.project_search, "Search projects\u2026", width);
     ImGui::SameLine();
     if (show_accent_button(context, StudioIcon::Folder, "Add project", false).clicked) {
         add_project(app);
