@@ -21,6 +21,10 @@ std::vector<std::string>& family(ui::FontDefinitions& definitions, std::string_v
     return found->second;
 }
 
+// The characters beyond Basic Latin in the studio's own texts ("…", "·"): baked with the first
+// fonts, so that the first frame needs no second bake for them.
+constexpr std::string_view own_text_characters = "\u2026\u00B7";
+
 }  // namespace
 
 void register_embedded_fonts(ui::FontDefinitions& definitions) {
@@ -56,6 +60,7 @@ void install_ui_fonts(ui::Context& context) {
         bank.prepare({std::string(ui::proportional_family), points});
     }
     bank.prepare({std::string(ui::monospace_family), monospace_text_points});
+    bank.cover(own_text_characters);
 }
 
 }  // namespace sorvel::studio_ui

@@ -34,7 +34,8 @@ void add_fallback_fonts(ui::FontDefinitions& definitions);
 ui::FontDefinitions make_ui_font_definitions();
 
 // Hands the definitions to the context (in effect from the next frame on) and asks for every
-// text size the studio draws, so that the first frame bakes them all at once.
+// text size the studio draws and the characters of its own texts, so that the first frame bakes
+// them all at once.
 void install_ui_fonts(ui::Context& context);
 
 }  // namespace sorvel::studio_ui

@@ -2,16 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include <imgui_internal.h>
-
 #include "studio/ui/font_files.hpp"
 #include "studio/ui/fonts.hpp"
 #include "studio/ui/tests/frame_driver.hpp"
+#include "studio/ui/text.hpp"
 #include "ui/default_font_files.hpp"
 
 namespace sorvel::studio_ui {
@@ -110,6 +110,19 @@ protected:
     static test::FrameDriver* driver_;
 };
 test::FrameDriver* BakedFonts::driver_ = nullptr;
+
+TEST(InstalledFonts, TheFirstBakeHoldsTheCharactersOfTheStudiosOwnTexts) {
+    test::FrameDriver driver;
+    install_ui_fonts(driver.context);
+    driver.bake_fonts();
+    ImFont* body = driver.context.fonts().font(ui::proportional_family, 14);
+    EXPECT_TRUE(body->FindGlyphNoFallback(0x2026) && body->FindGlyphNoFallback(0x00B7));
+    driver.frame([&] {
+        show_label(driver.context, "Search projects\u2026");
+        show_small(driver.context, "PREVIEW \u00B7 0.2.0");
+    });
+    EXPECT_FALSE(driver.context.fonts().bake_due(driver.context.now()));
+}
 
 // Every character of the texts, decoded as the toolkit decodes what it draws.
 std::vector<ImWchar> characters_of(std::string_view text) {
