@@ -23,16 +23,27 @@
 namespace sorvel::hub {
 namespace {
 
-// Pages of two cards (a window at scale 1.6 shows two whole cards).
-const std::vector<std::vector<std::string>> title_pages = {
-    {"\u039F \u03C6\u03CD\u03BB\u03B1\u03BA\u03B1\u03C2 \u03C4\u03BF\u03C5 "
-     "\u03C6\u03AC\u03C1\u03BF\u03C5",
-     "\u0425\u0440\u0430\u043D\u0438\u0442\u0435\u043B\u044C \u043C\u0430\u044F\u043A\u0430"},
-    {"Ng\u01B0\u1EDDi gi\u1EEF h\u1EA3i \u0111\u0103ng", "\u9F98\u306E\u7269\u8A9E"},
-    {"\U00020BB7\u91CE\u5BB6",
-     "\u062D\u0627\u0631\u0633 \u0627\u0644\u0645\u0646\u0627\u0631\u0629"},
-    {"Moon \U0001F319 story"},
+const std::vector<std::string> titles = {
+    "\u039F \u03C6\u03CD\u03BB\u03B1\u03BA\u03B1\u03C2 \u03C4\u03BF\u03C5 "
+    "\u03C6\u03AC\u03C1\u03BF\u03C5",
+    "\u0425\u0440\u0430\u043D\u0438\u0442\u0435\u043B\u044C \u043C\u0430\u044F\u043A\u0430",
+    "Ng\u01B0\u1EDDi gi\u1EEF h\u1EA3i \u0111\u0103ng",
+    "\u9F98\u306E\u7269\u8A9E",
+    "\U00020BB7\u91CE\u5BB6",
+    "\u062D\u0627\u0631\u0633 \u0627\u0644\u0645\u0646\u0627\u0631\u0629",
+    "Moon \U0001F319 story",
 };
+
+// The titles in pages of as many cards as the window shows whole at the zoom factor.
+std::vector<std::vector<std::string>> title_pages(float zoom) {
+    const std::size_t per_page = zoom > 1.2f ? 2 : 4;
+    std::vector<std::vector<std::string>> pages;
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        if (i % per_page == 0) pages.emplace_back();
+        pages.back().push_back(titles[i]);
+    }
+    return pages;
+}
 
 // The hub in review mode showing cards with the titles (each project's folder named after it) at
 // a zoom factor; on the captured frame it lists every character of the titles that the title and
@@ -102,7 +113,8 @@ TEST(ScriptCardCaptures, EveryCharacterDrawsFromAFaceThatHasItAtEveryScale) {
     const studio_ui::ThemePalette& palette = studio_ui::midnight_palette();
 
     for (float zoom : {0.8f, 1.0f, 1.6f}) {
-        for (std::size_t page = 0; page < title_pages.size(); ++page) {
+        const auto pages = title_pages(zoom);
+        for (std::size_t page = 0; page < pages.size(); ++page) {
             const std::string name =
                 "cards-" + std::to_string(static_cast<int>(zoom * 10)) + "-" + std::to_string(page);
             const std::string path = platform::join_path(kept, name + ".png");
@@ -112,7 +124,7 @@ TEST(ScriptCardCaptures, EveryCharacterDrawsFromAFaceThatHasItAtEveryScale) {
             auto run = [&] {
                 return ui::run(hub_window_options(), [&](ui::Context& context) {
                     auto app = std::make_unique<ScriptCards>(create_hub_app(context, arguments),
-                                                             title_pages[page], zoom);
+                                                             pages[page], zoom);
                     missing = app->missing;
                     checked = app->checked;
                     return app;
@@ -157,7 +169,7 @@ TEST(ScriptCardCaptures, EveryCharacterDrawsFromAFaceThatHasItAtEveryScale) {
                           static_cast<int>(title_area * 0.004f))
                     << name << " card at " << y;
             }
-            EXPECT_EQ(cards, static_cast<int>(title_pages[page].size())) << name;
+            EXPECT_EQ(cards, static_cast<int>(pages[page].size())) << name;
         }
     }
 }
