@@ -48,7 +48,8 @@ void BM_BakeStudioFontsLatinOnly(benchmark::State& state) {
 
 // One bake after a character not drawn before is asked for (a new kanji each time), with the
 // characters of titles in several scripts already baked: the work between the frame that first
-// meets a character and the next one (the texture upload aside).
+// meets a character and the next one (the texture upload aside). With argument 1 the titles also
+// hold characters above U+FFFF, which stretch the toolkit's lookup table of every size.
 void BM_RebakeForANewCharacter(benchmark::State& state) {
     ui::Context context;
     studio_ui::install_ui_fonts(context);
@@ -57,10 +58,11 @@ void BM_RebakeForANewCharacter(benchmark::State& state) {
           "\u03C6\u03AC\u03C1\u03BF\u03C5",
           "\u0425\u0440\u0430\u043D\u0438\u0442\u0435\u043B\u044C \u043C\u0430\u044F\u043A\u0430",
           "Ng\u01B0\u1EDDi gi\u1EEF h\u1EA3i \u0111\u0103ng \u2026 \u00B7",
-          "\u9F98\u306E\u7269\u8A9E \U00020BB7\u91CE\u5BB6 Moon \U0001F319 story",
+          "\u9F98\u306E\u7269\u8A9E \u91CE\u5BB6 Moon story",
           "\u062D\u0627\u0631\u0633 \u0627\u0644\u0645\u0646\u0627\u0631\u0629"}) {
         context.fonts().cover(text);
     }
+    if (state.range(0) == 1) context.fonts().cover("\U00020BB7 \U0001F319");
     ImGuiIO& io = ImGui::GetIO();
     context.fonts().note_pixels_per_point(1.0f, context.now());
     context.fonts().bake(*io.Fonts, io);
@@ -77,7 +79,7 @@ void BM_RebakeForANewCharacter(benchmark::State& state) {
     state.counters["atlas_height"] = io.Fonts->TexHeight;
 }
 
-BENCHMARK(BM_RebakeForANewCharacter)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_RebakeForANewCharacter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_BakeStudioFonts)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BakeStudioFontsLatinOnly)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 

@@ -12,10 +12,11 @@ namespace sorvel::ui {
 
 namespace {
 
-// Baked at every size from the start: Basic Latin (the interface's own texts are mostly in it)
-// and the replacement character, which the toolkit draws for a character no face has and for
-// bytes that are not UTF-8.
+// Baked at every size from the start: Basic Latin (the interface's own texts are mostly in it).
 constexpr ImWchar first_printable = 0x20, last_ascii = 0x7E;
+// What the toolkit draws for bytes that are not UTF-8 and, once baked, for a character without a
+// glyph (before, it draws "?"). Baked only once needed: the toolkit's per-size lookup tables
+// reach up to the highest character baked, and their size is most of a bake's cost.
 constexpr ImWchar replacement_character = 0xFFFD;
 
 }  // namespace
@@ -68,15 +69,13 @@ void FontBank::cover(std::string_view text) {
         // Decoded as the toolkit decodes what it draws.
         unsigned int character = 0;
         at += ImTextCharFromUtf8(&character, at, end);
-        if (character != replacement_character && characters_.insert(character).second) {
-            dirty_ = true;
-        }
+        if (characters_.insert(character).second) dirty_ = true;
     }
 }
 
 bool FontBank::covers(char32_t character) const {
     return (character >= first_printable && character <= last_ascii) ||
-           character == replacement_character || characters_.contains(character);
+           characters_.contains(character);
 }
 
 std::vector<ImWchar> FontBank::character_ranges() const {
@@ -88,15 +87,7 @@ std::vector<ImWchar> FontBank::character_ranges() const {
             ranges.insert(ranges.end(), {character, character});
         }
     };
-    bool replacement_added = false;
-    for (char32_t character : characters_) {
-        if (!replacement_added && character > replacement_character) {
-            add(replacement_character);
-            replacement_added = true;
-        }
-        add(static_cast<ImWchar>(character));
-    }
-    if (!replacement_added) add(replacement_character);
+    for (char32_t character : characters_) add(static_cast<ImWchar>(character));
     ranges.push_back(0);
     return ranges;
 }
@@ -197,6 +188,20 @@ void FontBank::bake(ImFontAtlas& atlas, ImGuiIO& io) {
     io.FontGlobalScale = 1.0f / ppp;
     baked_ppp_ = ppp;
     dirty_ = false;
+    ask_for_replacement_where_missing();
+}
+
+void FontBank::ask_for_replacement_where_missing() {
+    if (characters_.contains(replacement_character)) return;
+    for (const auto& [request, font] : baked_) {
+        for (char32_t character : characters_) {
+            if (!font->FindGlyphNoFallback(static_cast<ImWchar>(character))) {
+                characters_.insert(replacement_character);
+                dirty_ = true;
+                return;
+            }
+        }
+    }
 }
 
 }  // namespace sorvel::ui

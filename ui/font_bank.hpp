@@ -3,9 +3,11 @@
 // asked for.
 //
 // Fonts are baked between frames at size × pixels per point, so text stays sharp at every zoom.
-// Every size holds the same characters: Basic Latin and the replacement character from the start,
-// and every character of the texts handed to `cover` from the bake after. A character met for the
-// first time may thus draw one frame late (as the replacement mark, for that frame only).
+// Every size holds the same characters: Basic Latin from the start, and every character of the
+// texts handed to `cover` from the bake after. A character met for the first time may thus draw
+// one frame late (as the toolkit's "?" or the replacement mark, for that frame only); one that no
+// face of a family has draws as the replacement character U+FFFD, which is baked from the bake
+// after that in which it was found missing (as are bytes that are not UTF-8).
 // An ImFont* handed out is valid for the current frame only: a bake replaces every font, so
 // nothing may keep one across frames.
 #pragma once
@@ -87,8 +89,8 @@ public:
 
     // Asks for every character of a UTF-8 text that is about to be drawn (or measured), at every
     // size; those not asked for before are baked before the next frame (which is asked for).
-    // Bytes that are not UTF-8 draw as the replacement character, which is always baked. Cheap
-    // for text asked for before: call it for every text each frame.
+    // Bytes that are not UTF-8 ask for the replacement character, as which they draw. Cheap for
+    // text asked for before: call it for every text each frame.
     void cover(std::string_view text);
     // Whether the character is asked for (baked, or to be baked before the next frame).
     bool covers(char32_t character) const;
@@ -118,13 +120,16 @@ private:
     const std::vector<std::string>* family_faces(std::string_view family) const;
     // The characters asked for, as the toolkit's zero-terminated list of ranges.
     std::vector<ImWchar> character_ranges() const;
+    // After a bake: asks for the replacement character when some font lacks a glyph of a
+    // character asked for (it then draws as that character).
+    void ask_for_replacement_where_missing();
 
     FontDefinitions definitions_;
     std::optional<FontDefinitions> pending_;  // kept apart until the bake: the atlas uses the old
     FontRequest default_{std::string(proportional_family), 13.0f};
     std::set<FontRequest> requests_;
     std::map<FontRequest, ImFont*> baked_;
-    std::set<char32_t> characters_;      // asked for beyond Basic Latin and U+FFFD
+    std::set<char32_t> characters_;      // asked for beyond Basic Latin
     std::vector<ImWchar> baked_ranges_;  // the atlas reads them until the next bake
     bool dirty_ = true;                  // a request or the definitions changed since the last bake
     float baked_ppp_ = 0.0f;             // 0 before the first bake

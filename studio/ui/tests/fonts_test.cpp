@@ -88,6 +88,7 @@ constexpr std::string_view outside_texts[] = {
     "\u062D\u0627\u0631\u0633 \u0627\u0644\u0645\u0646\u0627\u0631\u0629",  // Arabic
     "Moon \U0001F319 story \u2192 \u2605",                                  // emoji and symbols
     "\u00C9l\u00E8ve \u2026 \u00B7 \u20AC",  // Latin-1 and punctuation
+    "not UTF-8: \xC3(",                      // drawn as the replacement character
 };
 
 // The fonts installed, the texts above covered and everything baked once for all the tests below.
