@@ -12,23 +12,20 @@
 #include <cstdio>
 
 #ifdef SORVEL_STUDIO_FONTS
-#include <algorithm>
-#include <iterator>
 #include <string_view>
 
 #include "studio/ui/font_files.hpp"
 #include "studio/ui/fonts.hpp"
+#include "ui/default_font_files.hpp"
 
 namespace {
 
-// The studio's faces at every size it draws, the plain way: Inter with Latin ranges, and the
-// Japanese and Arabic faces merged in at the sizes of user text; the default face at the
-// monospace size.
+// The studio's faces at every size it draws, the plain way: Inter first, the toolkit's default
+// emoji and symbol faces, the Japanese and Arabic faces merged in for the same characters (Basic
+// Latin and the replacement character); the default face at the monospace size.
 void add_studio_fonts(ImFontAtlas& atlas) {
     namespace look = sorvel::studio_ui;
-    static constexpr ImWchar latin[] = {0x0020, 0x017F, 0x2000, 0x206F, 0x20AC, 0x20AC, 0};
-    static constexpr ImWchar arabic[] = {0x0600, 0x06FF, 0x0750, 0x077F, 0xFB50,
-                                         0xFDFF, 0xFE70, 0xFEFF, 0};
+    static constexpr ImWchar basic_latin[] = {0x0020, 0x007E, 0xFFFD, 0xFFFD, 0};
     const auto add = [&](std::string_view bytes, float size, const ImWchar* ranges, bool merge) {
         ImFontConfig config;
         config.FontDataOwnedByAtlas = false;
@@ -37,10 +34,11 @@ void add_studio_fonts(ImFontAtlas& atlas) {
                                    size, &config, ranges);
     };
     for (float size : look::proportional_text_points) {
-        add(look::inter_font_file(), size, latin, false);
-        if (std::ranges::find(look::user_text_points, size) != std::end(look::user_text_points)) {
-            add(look::japanese_font_file(), size, atlas.GetGlyphRangesJapanese(), true);
-            add(look::arabic_font_file(), size, arabic, true);
+        add(look::inter_font_file(), size, basic_latin, false);
+        for (std::string_view fallback :
+             {sorvel::ui::emoji_font_file(), sorvel::ui::symbol_font_file(),
+              look::japanese_font_file(), look::arabic_font_file()}) {
+            add(fallback, size, basic_latin, true);
         }
     }
     ImFontConfig monospace;

@@ -91,5 +91,12 @@ BENCHMARK_CAPTURE(framework_over_bare, studio_fonts, SORVEL_FONTS_FIRST_FRAME_PR
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+// The hub's start-up cost of its fonts: the framework with the studio's fonts against a bare
+// window with the toolkit's default font.
+BENCHMARK_CAPTURE(framework_over_bare, studio_fonts_over_bare_default_font,
+                  SORVEL_FONTS_FIRST_FRAME_PROBE, SORVEL_BARE_FIRST_FRAME_PROBE)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 BENCHMARK_MAIN();

@@ -29,11 +29,12 @@ void show_folder_row(ui::Context& context, HubApp& app) {
     if (auto folder = app.services.dialogs->pick_folder({})) app.new_project_folder = *folder;
 }
 
-void show_version_choices(HubApp& app) {
+void show_version_choices(ui::Context& context, HubApp& app) {
     const auto& installations = app.library.installations;
     for (std::size_t i = 0; i < installations.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         const bool selected = installations[i].version == app.new_project_version;
+        context.fonts().cover(installations[i].version);
         if (ImGui::Selectable(installations[i].version.c_str(), selected)) {
             app.new_project_version = installations[i].version;
         }
@@ -52,7 +53,7 @@ bool show_create_project_dialog(HubApp& app, ui::Context& context) {
     show_label(context, "One project. Every kind of story.");
     add_space(12);
     show_label(context, "Project name");
-    show_text_field("name", app.new_project_name);
+    show_text_field(context, "name", app.new_project_name);
     add_space(10);
     show_label(context, "Parent folder");
     show_folder_row(context, app);
@@ -61,7 +62,7 @@ bool show_create_project_dialog(HubApp& app, ui::Context& context) {
                                          ? std::string_view("Install an editor first")
                                          : std::string_view(app.new_project_version);
     if (begin_combo(context, "Editor version", preview)) {
-        show_version_choices(app);
+        show_version_choices(context, app);
         end_combo();
     }
     add_space(16);

@@ -43,7 +43,7 @@ void show_projects_toolbar(ui::Context& context, HubApp& app) {
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                             {ImGui::GetStyle().FramePadding.x,
                              std::max(accent_button_min_height - ImGui::GetFontSize(), 0.0f) / 2});
-        show_text_field("search", app.project_search, "Search projects\u2026",
+        show_text_field(context, "search", app.project_search, "Search projects\u2026",
                         std::min(one_row ? beside : room, search_width));
         ImGui::PopStyleVar();
     }

@@ -6,11 +6,15 @@
 
 namespace sorvel::hub {
 
-bool show_text_field(std::string_view id, std::string& text, std::string_view hint, float width) {
+bool show_text_field(ui::Context& context, std::string_view id, std::string& text,
+                     std::string_view hint, float width) {
     const std::string label = "##" + std::string(id);
     const std::string hint_text(hint);
     if (width > 0) ImGui::SetNextItemWidth(width);
-    return ImGui::InputTextWithHint(label.c_str(), hint_text.c_str(), &text);
+    const bool changed = ImGui::InputTextWithHint(label.c_str(), hint_text.c_str(), &text);
+    context.fonts().cover(hint);
+    context.fonts().cover(text);
+    return changed;
 }
 
 }  // namespace sorvel::hub

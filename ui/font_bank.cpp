@@ -1,25 +1,35 @@
 // Baking the registered font families into the toolkit's atlas for each size asked for.
 #include "ui/font_bank.hpp"
 
+#include <imgui_internal.h>
+
 #include <algorithm>
 #include <cmath>
+
+#include "ui/default_font_files.hpp"
 
 namespace sorvel::ui {
 
 namespace {
 
-// Basic Latin and Latin-1 Supplement, the toolkit's default ranges.
-constexpr ImWchar latin_ranges[] = {0x0020, 0x00FF, 0};
+// Baked at every size from the start: Basic Latin (the interface's own texts are mostly in it).
+constexpr ImWchar first_printable = 0x20, last_ascii = 0x7E;
+// What the toolkit draws for bytes that are not UTF-8 and, once baked, for a character without a
+// glyph (before, it draws "?"). Baked only once needed: the toolkit's per-size lookup tables
+// reach up to the highest character baked, and their size is most of a bake's cost.
+constexpr ImWchar replacement_character = 0xFFFD;
 
 }  // namespace
 
 FontDefinitions FontDefinitions::defaults() {
     FontDefinitions definitions;
     definitions.faces.emplace(std::string(builtin_face), FontFace{});
-    definitions.families.emplace(std::string(proportional_family),
-                                 std::vector<std::string>{std::string(builtin_face)});
-    definitions.families.emplace(std::string(monospace_family),
-                                 std::vector<std::string>{std::string(builtin_face)});
+    definitions.faces.emplace(std::string(emoji_face), FontFace{.data = emoji_font_file()});
+    definitions.faces.emplace(std::string(symbol_face), FontFace{.data = symbol_font_file()});
+    const std::vector<std::string> faces{std::string(builtin_face), std::string(emoji_face),
+                                         std::string(symbol_face)};
+    definitions.families.emplace(std::string(proportional_family), faces);
+    definitions.families.emplace(std::string(monospace_family), faces);
     return definitions;
 }
 
@@ -45,6 +55,41 @@ void FontBank::set_default_font(FontRequest request) {
 
 void FontBank::prepare(FontRequest request) {
     if (requests_.insert(std::move(request)).second) dirty_ = true;
+}
+
+void FontBank::cover(std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        // Basic Latin is always baked (control characters are not drawn).
+        if (static_cast<unsigned char>(*at) < 0x80) {
+            ++at;
+            continue;
+        }
+        // Decoded as the toolkit decodes what it draws.
+        unsigned int character = 0;
+        at += ImTextCharFromUtf8(&character, at, end);
+        if (characters_.insert(character).second) dirty_ = true;
+    }
+}
+
+bool FontBank::covers(char32_t character) const {
+    return (character >= first_printable && character <= last_ascii) ||
+           characters_.contains(character);
+}
+
+std::vector<ImWchar> FontBank::character_ranges() const {
+    std::vector<ImWchar> ranges{first_printable, last_ascii};
+    auto add = [&ranges](ImWchar character) {
+        if (character == ranges.back() + 1) {
+            ranges.back() = character;
+        } else {
+            ranges.insert(ranges.end(), {character, character});
+        }
+    };
+    for (char32_t character : characters_) add(static_cast<ImWchar>(character));
+    ranges.push_back(0);
+    return ranges;
 }
 
 ImFont* FontBank::font(std::string_view family, float points) {
@@ -94,6 +139,7 @@ void FontBank::bake(ImFontAtlas& atlas, ImGuiIO& io) {
     if (pending_) definitions_ = *std::exchange(pending_, std::nullopt);
     atlas.Clear();
     baked_.clear();
+    baked_ranges_ = character_ranges();
     const float ppp = current_ppp_;
     for (const FontRequest& request : requests_) {
         const std::vector<std::string>* faces = family_faces(request.family);
@@ -103,16 +149,15 @@ void FontBank::bake(ImFontAtlas& atlas, ImGuiIO& io) {
                 auto face = definitions_.faces.find(name);
                 if (face == definitions_.faces.end()) continue;
                 const FontFace& f = face->second;
-                if (!f.only_at_points.empty() &&
-                    std::ranges::find(f.only_at_points, request.points) == f.only_at_points.end()) {
-                    continue;
-                }
                 ImFontConfig config;
                 config.MergeMode = font != nullptr;
                 config.SizePixels = std::max(1.0f, request.points * ppp * f.scale);
                 config.GlyphOffset.y = f.y_offset * ppp;
                 config.FontNo = f.index;
-                config.GlyphRanges = f.glyph_ranges.empty() ? latin_ranges : f.glyph_ranges.data();
+                // Each character comes from the first face of the family that has it: the
+                // toolkit skips what an earlier face of the font already drew.
+                config.GlyphRanges =
+                    f.glyph_ranges.empty() ? baked_ranges_.data() : f.glyph_ranges.data();
                 ImFont* added = nullptr;
                 if (f.data.empty()) {
                     added = atlas.AddFontDefault(&config);
@@ -133,6 +178,7 @@ void FontBank::bake(ImFontAtlas& atlas, ImGuiIO& io) {
             // A family without a usable face draws with the built-in one.
             ImFontConfig config;
             config.SizePixels = std::max(1.0f, request.points * ppp);
+            config.GlyphRanges = baked_ranges_.data();
             font = atlas.AddFontDefault(&config);
         }
         baked_.emplace(request, font);
@@ -142,6 +188,20 @@ void FontBank::bake(ImFontAtlas& atlas, ImGuiIO& io) {
     io.FontGlobalScale = 1.0f / ppp;
     baked_ppp_ = ppp;
     dirty_ = false;
+    ask_for_replacement_where_missing();
+}
+
+void FontBank::ask_for_replacement_where_missing() {
+    if (characters_.contains(replacement_character)) return;
+    for (const auto& [request, font] : baked_) {
+        for (char32_t character : characters_) {
+            if (!font->FindGlyphNoFallback(static_cast<ImWchar>(character))) {
+                characters_.insert(replacement_character);
+                dirty_ = true;
+                return;
+            }
+        }
+    }
 }
 
 }  // namespace sorvel::ui

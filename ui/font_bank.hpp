@@ -1,7 +1,13 @@
 // Fonts of a user-interface context: font definitions (faces and families) registered by the
-// application, baked into the toolkit's atlas for each point size asked for.
+// application, baked into the toolkit's atlas for each point size asked for and for each character
+// asked for.
 //
 // Fonts are baked between frames at size × pixels per point, so text stays sharp at every zoom.
+// Every size holds the same characters: Basic Latin from the start, and every character of the
+// texts handed to `cover` from the bake after. A character met for the first time may thus draw
+// one frame late (as the toolkit's "?" or the replacement mark, for that frame only); one that no
+// face of a family has draws as the replacement character U+FFFD, which is baked from the bake
+// after that in which it was found missing (as are bytes that are not UTF-8).
 // An ImFont* handed out is valid for the current frame only: a bake replaces every font, so
 // nothing may keep one across frames.
 #pragma once
@@ -23,8 +29,11 @@ namespace sorvel::ui {
 inline constexpr std::string_view proportional_family = "proportional";
 inline constexpr std::string_view monospace_family = "monospace";
 
-// The name of the toolkit's built-in face (a small monospace bitmap face, ASCII only).
+// The toolkit's default faces: its built-in face (a small monospace bitmap face, ASCII only),
+// an emoji face and a symbol face.
 inline constexpr std::string_view builtin_face = "builtin";
+inline constexpr std::string_view emoji_face = "emoji";
+inline constexpr std::string_view symbol_face = "symbols";
 
 // One face. The bytes are referenced where they lie, never copied: they must outlive the
 // context (fonts compiled into the program do).
@@ -33,11 +42,9 @@ struct FontFace {
     int index = 0;          // face index within the font file
     float scale = 1.0f;     // size adjustment of this face within its family
     float y_offset = 0.0f;  // vertical adjustment in points
-    // Sizes in points at which the face is baked into its families; empty means every size.
-    // (Large faces are costly in the atlas at each size.)
-    std::vector<float> only_at_points{};
-    // Pairs of first and last code point to bake; empty means Basic Latin and Latin-1.
-    std::vector<ImWchar> glyph_ranges;
+    // Pairs of first and last code point: when not empty, the only characters the face draws;
+    // empty means every character asked for.
+    std::vector<ImWchar> glyph_ranges{};
 };
 
 // Faces by name and families as ordered lists of face names: for each character, the first face
@@ -46,7 +53,8 @@ struct FontDefinitions {
     std::map<std::string, FontFace, std::less<>> faces;
     std::map<std::string, std::vector<std::string>, std::less<>> families;
 
-    // The toolkit's own definitions: the built-in face alone in both families.
+    // The toolkit's own definitions: the built-in, emoji and symbol faces, in that order, in
+    // both families.
     static FontDefinitions defaults();
 };
 
@@ -79,6 +87,14 @@ public:
     // Asks for a family at a size, to be baked before the next frame.
     void prepare(FontRequest request);
 
+    // Asks for every character of a UTF-8 text that is about to be drawn (or measured), at every
+    // size; those not asked for before are baked before the next frame (which is asked for).
+    // Bytes that are not UTF-8 ask for the replacement character, as which they draw. Cheap for
+    // text asked for before: call it for every text each frame.
+    void cover(std::string_view text);
+    // Whether the character is asked for (baked, or to be baked before the next frame).
+    bool covers(char32_t character) const;
+
     // The font of the family at the size, for this frame only. A size not baked yet is baked
     // before the next frame (which is asked for); until then the nearest baked size of the family
     // stands in, else the default font. Null only before the first bake. An unknown family gives
@@ -102,14 +118,21 @@ public:
 
 private:
     const std::vector<std::string>* family_faces(std::string_view family) const;
+    // The characters asked for, as the toolkit's zero-terminated list of ranges.
+    std::vector<ImWchar> character_ranges() const;
+    // After a bake: asks for the replacement character when some font lacks a glyph of a
+    // character asked for (it then draws as that character).
+    void ask_for_replacement_where_missing();
 
     FontDefinitions definitions_;
     std::optional<FontDefinitions> pending_;  // kept apart until the bake: the atlas uses the old
     FontRequest default_{std::string(proportional_family), 13.0f};
     std::set<FontRequest> requests_;
     std::map<FontRequest, ImFont*> baked_;
-    bool dirty_ = true;       // a request or the definitions changed since the last bake
-    float baked_ppp_ = 0.0f;  // 0 before the first bake
+    std::set<char32_t> characters_;      // asked for beyond Basic Latin
+    std::vector<ImWchar> baked_ranges_;  // the atlas reads them until the next bake
+    bool dirty_ = true;                  // a request or the definitions changed since the last bake
+    float baked_ppp_ = 0.0f;             // 0 before the first bake
     float current_ppp_ = 1.0f;
     Clock::time_point ppp_since_{};
 };

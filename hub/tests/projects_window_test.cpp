@@ -9,11 +9,11 @@
 
 #include "core/tests/scoped_environment.hpp"
 #include "core/tests/scratch_folder.hpp"
+#include "hub/tests/probe_colour.hpp"
 #include "hub/tests/projects_scenarios.hpp"
 #include "hub/tests/scenario_shots.hpp"
 #include "hub/tests/scenarios.hpp"
 #include "hub/tests/studio_fixture.hpp"
-#include "studio/ui/imgui_painter.hpp"
 #include "studio/ui/palette.hpp"
 #include "ui/tests/decode_image.hpp"
 

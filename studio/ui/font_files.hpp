@@ -11,7 +11,5 @@ std::string_view inter_font_file();
 std::string_view japanese_font_file();
 // Noto Sans Arabic Regular.
 std::string_view arabic_font_file();
-// Noto Sans Regular, of which only the replacement character U+FFFD is used.
-std::string_view replacement_font_file();
 
 }  // namespace sorvel::studio_ui

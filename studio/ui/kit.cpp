@@ -30,6 +30,7 @@ Response invisible_button(std::string_view label, ImVec2 size) {
 
 void draw_label(ui::Context& context, ImDrawList& list, std::string_view label, Vec2f top_left,
                 Rgba colour, const RectF& clip) {
+    context.fonts().cover(label);
     ImFont* font = proportional_font(context, kit_label_points);
     if (!font || label.empty()) return;
     const ImVec4 clip_rect{clip.min.x, clip.min.y, clip.max.x, clip.max.y};

@@ -74,9 +74,12 @@ void show_whole_slider(std::string_view label, T& value, T min, T max) {
                         ImGuiSliderFlags_AlwaysClamp);
 }
 
-// A single-line text field at the toolkit's default width; true when its text changed.
-bool show_text_field(std::string_view id, std::string& text) {
-    return ImGui::InputText(label_of(id).c_str(), &text);
+// A single-line text field at the toolkit's default width; true when its text changed. The text's
+// characters are baked into the fonts (what is typed draws from the next frame on).
+bool show_text_field(ui::Context& context, std::string_view id, std::string& text) {
+    const bool changed = ImGui::InputText(label_of(id).c_str(), &text);
+    context.fonts().cover(text);
+    return changed;
 }
 
 void show_path_label(ui::Context& context, std::string_view path) {
@@ -177,7 +180,7 @@ void show_editor_installations(ui::Context& context, studio::Preferences& prefer
     show_checkbox("Refresh available versions when the hub starts", preferences.check_updates);
     if (ImGui::CollapsingHeader("Release service")) {
         show_label(context, "Wrenmoor-LTD / SorvelEditor");
-        show_text_field("##catalog", preferences.catalog_url);
+        show_text_field(context, "##catalog", preferences.catalog_url);
         show_small(context, "Installed versions and projects work offline.");
     }
 }
@@ -269,7 +272,7 @@ void show_palette_colour_editors(ui::Context& context, Theme& theme, bool& chang
 
 void show_custom_palette(ui::Context& context, Theme& active, Theme& custom,
                          SettingsWindowState& state, studio::FileDialogs& dialogs) {
-    bool changed = show_text_field("##theme name", active.name);
+    bool changed = show_text_field(context, "##theme name", active.name);
     show_palette_colour_editors(context, active, changed);
     if (changed) custom = active;
     show_small(context, contrast_text(active));

@@ -16,12 +16,14 @@ ImFont* proportional_font(ui::Context& context, float points) {
 }
 
 ImVec2 text_size(ui::Context& context, std::string_view text, float points) {
+    context.fonts().cover(text);
     ImFont* font = proportional_font(context, points);
     if (!font) return {0, points};
     return font->CalcTextSizeA(points, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
 }
 
 void show_text(ui::Context& context, std::string_view text, float points, Rgba colour) {
+    context.fonts().cover(text);
     ImFont* font = proportional_font(context, points);
     if (font) ImGui::PushFont(font);
     // The bank bakes each size exactly, so the font size is the one asked for at any zoom.

@@ -71,6 +71,7 @@ Response show_button(ui::Context& context, std::string_view label) {
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                         {spacing.button_padding.x, spacing.button_padding.y});
     const std::string id(label);
+    context.fonts().cover(label);
     const float label_height = ImGui::GetFontSize();
     const float height =
         ImMax(spacing.min_interactive_height, label_height + 2 * spacing.button_padding.y);
@@ -115,6 +116,8 @@ bool begin_combo(ui::Context& context, std::string_view label, std::string_view 
     const StudioVisuals& visuals = active_look(context).visuals;
     const std::string label_text(label);
     const std::string preview_text(preview);
+    context.fonts().cover(label);
+    context.fonts().cover(preview);
     // The toolkit names the list's popup after the box.
     const ImGuiID popup = ImHashStr("##ComboPopup", 0, ImGui::GetID(label_text.c_str()));
     const bool was_open = ImGui::IsPopupOpen(popup, ImGuiPopupFlags_None);

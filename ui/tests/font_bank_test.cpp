@@ -96,5 +96,72 @@ TEST(FontBank, FamiliesTakeEachCharacterFromTheirFirstFaceThatHasIt) {
     EXPECT_NE(proportional->FindGlyphNoFallback(u'Ω'), nullptr);
 }
 
+TEST(FontBank, CoveredCharactersAreBakedAtEverySizeFromTheNextBake) {
+    auto dejavu =
+        storage::read_file_limited("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 4'000'000);
+    if (!dejavu) GTEST_SKIP() << dejavu.error();
+    BakedBank f;
+    FontDefinitions definitions;
+    definitions.faces["dejavu"] = FontFace{.data = *dejavu};
+    definitions.families["proportional"] = {"dejavu"};
+    f.bank.set_definitions(definitions);
+    f.bank.prepare({std::string(proportional_family), 20.0f});
+    f.bank.bake(*f.io.Fonts, f.io);
+    const auto has = [&f](float points, ImWchar c) {
+        return f.bank.font(proportional_family, points)->FindGlyphNoFallback(c) != nullptr;
+    };
+    // Basic Latin from the start; nothing else.
+    for (float points : {13.0f, 20.0f}) {
+        EXPECT_TRUE(has(points, 'A') && has(points, '~')) << points;
+        EXPECT_FALSE(has(points, 0x03A9) || has(points, 0x00E9) || has(points, 0xFFFD)) << points;
+    }
+    EXPECT_FALSE(f.bank.covers(0x03A9));
+
+    // Omega and e-acute asked for (once, twice): baked at every size, and nothing else.
+    f.bank.cover("\u03A9 caf\u00E9");
+    f.bank.cover("\u03A9");
+    EXPECT_TRUE(f.bank.covers(0x03A9) && f.bank.covers(0x00E9));
+    EXPECT_TRUE(f.bank.wants_frame());
+    EXPECT_TRUE(f.bank.bake_due(f.t0));
+    f.bank.bake(*f.io.Fonts, f.io);
+    for (float points : {13.0f, 20.0f}) {
+        EXPECT_TRUE(has(points, 0x03A9) && has(points, 0x00E9)) << points;
+        EXPECT_FALSE(has(points, 0xFFFD)) << points;
+    }
+    f.bank.cover("\u03A9\u00E9 plain");
+    EXPECT_FALSE(f.bank.bake_due(f.t0));
+
+    // An emoji above U+FFFF, which DejaVu Sans lacks: the bake that finds it missing asks for the
+    // replacement character, as which it then draws.
+    f.bank.cover("\U0001F319");
+    EXPECT_TRUE(f.bank.covers(0x1F319));
+    f.bank.bake(*f.io.Fonts, f.io);
+    EXPECT_FALSE(has(13.0f, 0x1F319));
+    EXPECT_TRUE(f.bank.bake_due(f.t0));
+    f.bank.bake(*f.io.Fonts, f.io);
+    for (float points : {13.0f, 20.0f}) EXPECT_TRUE(has(points, 0xFFFD)) << points;
+    EXPECT_EQ(f.bank.font(proportional_family, 13.0f)->FindGlyph(0x1F319)->Codepoint, 0xFFFDu);
+    EXPECT_FALSE(f.bank.bake_due(f.t0));
+}
+
+TEST(FontBank, BytesThatAreNotUtf8AskForTheReplacementCharacter) {
+    BakedBank f;
+    f.bank.cover("plain");
+    EXPECT_FALSE(f.bank.bake_due(f.t0));
+    f.bank.cover("caf\xC3 \xFF");
+    EXPECT_TRUE(f.bank.covers(0xFFFD));
+    EXPECT_TRUE(f.bank.bake_due(f.t0));
+}
+
+TEST(FontBank, TheDefaultFacesAreTheBuiltInEmojiAndSymbolFaces) {
+    const FontDefinitions definitions = FontDefinitions::defaults();
+    const std::vector<std::string> faces{"builtin", "emoji", "symbols"};
+    EXPECT_EQ(definitions.families.at(std::string(proportional_family)), faces);
+    EXPECT_EQ(definitions.families.at(std::string(monospace_family)), faces);
+    EXPECT_TRUE(definitions.faces.at("builtin").data.empty());
+    EXPECT_FALSE(definitions.faces.at("emoji").data.empty());
+    EXPECT_FALSE(definitions.faces.at("symbols").data.empty());
+}
+
 }  // namespace
 }  // namespace sorvel::ui
