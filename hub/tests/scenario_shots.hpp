@@ -12,18 +12,12 @@
 
 #include "core/tests/scoped_environment.hpp"
 #include "core/tests/scratch_folder.hpp"
+#include "hub/tests/probe_colour.hpp"
 #include "hub/tests/scenarios.hpp"
 #include "hub/tests/studio_fixture.hpp"
-#include "studio/ui/imgui_painter.hpp"
 #include "ui/tests/decode_image.hpp"
 
 namespace sorvel::hub::fixtures {
-
-// ImGui's colour (0xAABBGGRR) as the probe's 0xRRGGBBAA.
-inline std::uint32_t probe_colour(studio_ui::Rgba colour) {
-    const ImU32 c = studio_ui::to_imcolour(colour);
-    return (c & 0xFFu) << 24 | ((c >> 8) & 0xFFu) << 16 | ((c >> 16) & 0xFFu) << 8 | c >> 24;
-}
 
 class ScenarioShots {
 public:
