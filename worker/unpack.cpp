@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -57,16 +58,12 @@ std::string archive_failure(zip_error_t* error) {
     return std::string("The package is not a readable ZIP archive: ") + zip_error_strerror(error);
 }
 
-// Enters the folder `name` of `folder`, making it when missing, without following a link.
-std::expected<Descriptor, std::string> enter_folder(int folder, const std::string& name,
-                                                    const std::string& shown_path) {
-    if (::mkdirat(folder, name.c_str(), 0755) != 0 && errno != EEXIST) {
-        return std::unexpected(system_failure(shown_path));
-    }
-    Descriptor next(
+// Enters the folder `name` of `folder`, making it when missing, without following a link; on
+// failure the descriptor is closed and errno tells why.
+Descriptor enter_folder(int folder, const std::string& name) {
+    if (::mkdirat(folder, name.c_str(), 0755) != 0 && errno != EEXIST) return Descriptor();
+    return Descriptor(
         ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (next.get() < 0) return std::unexpected(system_failure(shown_path));
-    return next;
 }
 
 // The folders of the entry being unpacked, kept open from the staging folder down, so that the
@@ -82,6 +79,8 @@ public:
     // The folder `folders` (a `/`-separated relative path without empty segments) below the
     // staging folder, made where missing; its descriptor stays owned here.
     std::expected<int, std::string> enter(std::string_view folders) {
+        // The same folder as the last entry's: nothing to walk.
+        if (entered_ && folders == last_) return *entered_;
         std::vector<std::string_view> segments;
         std::vector<std::size_t> ends;
         for (std::size_t start = 0; start < folders.size();) {
@@ -105,15 +104,21 @@ public:
         for (; depth < segments.size(); ++depth) {
             if (depth == levels_.size())
                 levels_.push_back({std::string(segments[depth]), Descriptor()});
-            auto next = enter_folder(current, levels_[depth].name,
-                                     staging_ + "/" + std::string(folders.substr(0, ends[depth])));
-            if (!next) return std::unexpected(next.error());
+            Descriptor next = enter_folder(current, levels_[depth].name);
+            if (next.get() < 0) {
+                const auto code = static_cast<std::uint32_t>(errno);
+                entered_.reset();
+                return std::unexpected(
+                    platform::os_error(code).text + " at path " +
+                    platform::quoted_path(staging_ + "/" +
+                                          std::string(folders.substr(0, ends[depth]))));
+            }
             const std::size_t level = depth + 1;
             if (kept_by_rule(level) || level == segments.size()) {
-                levels_[depth].folder = std::move(*next);
+                levels_[depth].folder = std::move(next);
                 current = levels_[depth].folder.get();
             } else {
-                passing = std::move(*next);
+                passing = std::move(next);
                 current = passing.get();
             }
         }
@@ -123,6 +128,8 @@ public:
             levels_[innermost_].folder = Descriptor();
         }
         innermost_ = segments.empty() ? none : segments.size() - 1;
+        last_.assign(folders);
+        entered_ = current;
         return current;
     }
 
@@ -143,6 +150,8 @@ private:
     const std::string& staging_;
     std::vector<Level> levels_;     // the folders of the last entry, outermost first
     std::size_t innermost_ = none;  // the level kept only as the last entry's innermost one
+    std::string last_;              // the folders of the last entry
+    std::optional<int> entered_;    // and its innermost folder, when it was entered
 };
 
 std::expected<void, std::string> write_all(int fd, const char* data, std::size_t size,
