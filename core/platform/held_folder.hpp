@@ -59,10 +59,10 @@ private:
 // junction). A link or anything else that is not a folder fails with `not_regular`.
 [[nodiscard]] OsResult<HeldFolder> hold_folder(std::string_view path);
 
-// Opens the regular file `name` (one component) of the held folder for reading, through the
-// folder's handle where the system has one: without following a link and without blocking on a
-// named pipe. A link, pipe or device fails with `not_regular`, a folder as reading it would, a
-// missing file with `not_found`.
+// Opens the regular file `name` (one component) of the held folder for reading, relative to the
+// folder's handle, so that it is found in the held folder wherever that now is: without
+// following a link and without blocking on a named pipe. A link, pipe or device fails with
+// `not_regular`, a folder as reading it would, a missing file with `not_found`.
 [[nodiscard]] OsResult<OpenRegularFile> open_regular_in(const HeldFolder& folder,
                                                         std::string_view name);
 
