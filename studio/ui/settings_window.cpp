@@ -128,6 +128,7 @@ void show_settings_window(SettingsWindowState& state, ui::Context& context,
                           const SettingsServices& services) {
     if (!state.open) return;
     const std::string before = compact_text(preferences);
+    const std::string status_before = state.status;
     bool open = state.open;
 
     const ImGuiViewport* screen = ImGui::GetMainViewport();
@@ -158,6 +159,8 @@ void show_settings_window(SettingsWindowState& state, ui::Context& context,
             state.pending.reset();
         }
     }
+    // The status is drawn before the save sets it: a frame shows it without waiting for input.
+    if (state.status != status_before) context.request_repaint();
     state.open = open;
 }
 
