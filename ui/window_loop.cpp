@@ -15,6 +15,17 @@
 #include "ui/frame_schedule.hpp"
 #include "ui/ui_state_file.hpp"
 
+// GLFW's native-handle calls, declared here rather than through glfw3native.h, which would bring
+// the window system's headers (and their macros) with it. The X11 Window is an unsigned long; the
+// HWND a pointer.
+extern "C" {
+#ifdef _WIN32
+void* glfwGetWin32Window(GLFWwindow* window);
+#else
+unsigned long glfwGetX11Window(GLFWwindow* window);
+#endif
+}
+
 namespace sorvel::ui {
 
 namespace {
@@ -67,6 +78,38 @@ void install_event_callbacks(GLFWwindow* window) {
     glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { mark(w); });
     glfwSetWindowContentScaleCallback(window, [](GLFWwindow* w, float, float) { mark(w); });
     glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int) { mark(w); });
+}
+
+// The window's native handle for the dialogs that belong to it: its HWND, or its X11 window id.
+std::uintptr_t native_handle(GLFWwindow* window) {
+#ifdef _WIN32
+    return reinterpret_cast<std::uintptr_t>(glfwGetWin32Window(window));
+#else
+    return static_cast<std::uintptr_t>(glfwGetX11Window(window));
+#endif
+}
+
+// Takes the window system's queued events with the input callbacks (the toolkit's back end's)
+// taken away, so that keys, clicks and scrolls made while the thread was held by a modal dialog
+// are dropped instead of acting once it has closed. Pointer moves, focus and redraw requests still
+// arrive.
+void drop_queued_input(GLFWwindow* window) {
+    const GLFWkeyfun key = glfwSetKeyCallback(window, nullptr);
+    const GLFWcharfun character = glfwSetCharCallback(window, nullptr);
+    const GLFWmousebuttonfun button = glfwSetMouseButtonCallback(window, nullptr);
+    const GLFWscrollfun scroll = glfwSetScrollCallback(window, nullptr);
+    glfwPollEvents();
+    glfwSetKeyCallback(window, key);
+    glfwSetCharCallback(window, character);
+    glfwSetMouseButtonCallback(window, button);
+    glfwSetScrollCallback(window, scroll);
+}
+
+// The refresh rate of the display the window opens on (the primary one); 0 when unknown.
+int display_refresh_rate() {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    return mode ? mode->refreshRate : 0;
 }
 
 float content_scale(GLFWwindow* window) {
@@ -142,6 +185,13 @@ public:
             if (glfwWindowShouldClose(window_) || !schedule_.due(now)) continue;
             schedule_.frame_started(now);
             draw_frame(app, now);
+            if (context_.take_modal_dialog_closed()) {
+                // The window was not drawn while the dialog was open: draw it again, without what
+                // was clicked or typed on it meanwhile.
+                drop_queued_input(window_);
+                events_.arrived = false;
+                schedule_.input_arrived();
+            }
             if (now - last_save_ >= app.auto_save_interval()) {
                 last_save_ = now;
                 app.save(context_);
@@ -153,6 +203,7 @@ public:
     }
 
     EventFlag& events() { return events_; }
+    FrameSchedule& schedule() { return schedule_; }
 
 private:
     void wait_for_work(Clock::time_point now) {
@@ -281,7 +332,9 @@ std::expected<void, std::string> run(const WindowOptions& options, const AppCrea
 
     Context context;
     context.set_native_pixels_per_point(scale);
+    context.set_native_window(native_handle(window));
     WindowLoop loop(window, context, ui_state_file(options.app_name));
+    loop.schedule().set_min_interval(FrameSchedule::frame_interval_for(display_refresh_rate()));
     glfwSetWindowUserPointer(window, &loop.events());
     install_event_callbacks(window);
 
