@@ -157,18 +157,24 @@ public:
     WindowLoop(GLFWwindow* window, Context& context, std::optional<std::string> state_file)
         : window_(window), context_(context), state_file_(std::move(state_file)) {}
 
+    // Loads the toolkit's state and puts the window where it was, fitted to the screens present.
     void load_ui_state() {
         if (!state_file_) return;
         auto text = storage::read_file_limited(*state_file_, ui_state_limit);
-        if (text) ImGui::LoadIniSettingsFromMemory(text->data(), text->size());
+        if (!text) return;
+        ImGui::LoadIniSettingsFromMemory(text->data(), text->size());
+        if (const auto placement = read_window_placement(*text)) place_window(*placement);
     }
 
     void save_ui_state() {
         if (!state_file_) return;
+        note_placement();
         std::size_t size = 0;
-        const char* text = ImGui::SaveIniSettingsToMemory(&size);
+        const char* toolkit_text = ImGui::SaveIniSettingsToMemory(&size);
+        std::string text(toolkit_text, size);
+        if (placement_) text += window_placement_section(*placement_);
         // A state that cannot be written is lost; the window goes on.
-        (void)storage::write_file_atomically(*state_file_, std::string_view(text, size), false);
+        (void)storage::write_file_atomically(*state_file_, text, false);
         ImGui::GetIO().WantSaveIniSettings = false;
     }
 
@@ -185,6 +191,7 @@ public:
             if (glfwWindowShouldClose(window_) || !schedule_.due(now)) continue;
             schedule_.frame_started(now);
             draw_frame(app, now);
+            note_placement();
             if (context_.take_modal_dialog_closed()) {
                 // The window was not drawn while the dialog was open: draw it again, without what
                 // was clicked or typed on it meanwhile.
@@ -206,6 +213,36 @@ public:
     FrameSchedule& schedule() { return schedule_; }
 
 private:
+    // Remembers where the window is; while it is maximised (or minimised) the position and size
+    // it returns to stay those last seen in a normal state.
+    void note_placement() {
+        const bool maximized = glfwGetWindowAttrib(window_, GLFW_MAXIMIZED) == GLFW_TRUE;
+        const bool iconified = glfwGetWindowAttrib(window_, GLFW_ICONIFIED) == GLFW_TRUE;
+        WindowPlacement placement = placement_.value_or(WindowPlacement{});
+        if (!maximized && !iconified) {
+            glfwGetWindowPos(window_, &placement.x, &placement.y);
+            glfwGetWindowSize(window_, &placement.width, &placement.height);
+        }
+        if (!iconified) placement.maximized = maximized;
+        if (placement.width > 0 && placement.height > 0) placement_ = placement;
+    }
+
+    void place_window(const WindowPlacement& saved) {
+        int count = 0;
+        GLFWmonitor** monitors = glfwGetMonitors(&count);
+        std::vector<ScreenArea> screens;
+        for (int i = 0; i < count; ++i) {
+            ScreenArea area;
+            glfwGetMonitorWorkarea(monitors[i], &area.x, &area.y, &area.width, &area.height);
+            screens.push_back(area);
+        }
+        const WindowPlacement placement = fit_to_screens(saved, screens);
+        glfwSetWindowPos(window_, placement.x, placement.y);
+        glfwSetWindowSize(window_, placement.width, placement.height);
+        if (placement.maximized) glfwMaximizeWindow(window_);
+        placement_ = placement;
+    }
+
     void wait_for_work(Clock::time_point now) {
         if (schedule_.due(now)) {
             glfwPollEvents();
@@ -278,6 +315,7 @@ private:
     GLFWwindow* window_;
     Context& context_;
     std::optional<std::string> state_file_;
+    std::optional<WindowPlacement> placement_;  // where the window is, to be saved
     FrameSchedule schedule_;
     EventFlag events_;
     std::vector<InputEvent> pending_events_;
@@ -309,6 +347,8 @@ std::expected<void, std::string> run(const WindowOptions& options, const AppCrea
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    // Shown once it is where the saved state puts it.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
 
     WindowHandle handle;
     handle.window =
@@ -347,6 +387,7 @@ std::expected<void, std::string> run(const WindowOptions& options, const AppCrea
     std::unique_ptr<App> app = creator(context);
     if (!app) return std::unexpected("the application could not be created");
     if (app->persist_ui_state()) loop.load_ui_state();
+    glfwShowWindow(window);
     loop.run(*app);
     app->on_exit();
     app.reset();
