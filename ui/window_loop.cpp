@@ -5,6 +5,7 @@
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -224,7 +225,9 @@ private:
             glfwGetWindowSize(window_, &placement.width, &placement.height);
         }
         if (!iconified) placement.maximized = maximized;
-        if (placement.width > 0 && placement.height > 0) placement_ = placement;
+        if (placement.width <= 0 || placement.height <= 0 || placement == placement_) return;
+        placement_ = placement;
+        ImGui::MarkIniSettingsDirty();  // saved with the toolkit's state a few seconds later
     }
 
     void place_window(const WindowPlacement& saved) {
