@@ -9,14 +9,13 @@
 #include "core/model/project_writer.hpp"
 #include "core/platform/files.hpp"
 #include "core/platform/temp.hpp"
+#include "core/storage/file_io.hpp"
 #include "core/text/unicode.hpp"
 
 namespace sorvel::storage {
 namespace {
 
 namespace fs = platform;
-
-constexpr std::string_view temp_prefix = ".tmp";
 
 std::string hex(std::uint64_t value) {
     char digits[16];
