@@ -22,7 +22,9 @@
 #include "hub/run_hub.hpp"
 #include "hub/tests/studio_fixture.hpp"
 #include "studio/preferences_store.hpp"
+#include "ui/image_file.hpp"
 #include "ui/tests/child_process.hpp"
+#include "ui/tests/decode_image.hpp"
 
 namespace sorvel::hub {
 namespace {
@@ -33,6 +35,7 @@ using namespace std::chrono_literals;
 struct Shown {
     HubPage page = HubPage::Projects;
     ImVec2 size;
+    std::string status;
 };
 
 // The hub's frames, seen from the walk thread: it waits for frames that show something.
@@ -91,23 +94,39 @@ private:
 // The hub's application object, its frames logged; it closes the window once the walk is done.
 class WalkedHub final : public ui::App {
 public:
-    WalkedHub(HubApp app, FrameLog& log, std::atomic<bool>& done)
-        : app_(std::move(app)), log_(log), done_(done) {}
+    WalkedHub(HubApp app, FrameLog& log, std::atomic<bool>& done, std::string capture_path)
+        : app_(std::move(app)), log_(log), done_(done), capture_path_(std::move(capture_path)) {}
     ~WalkedHub() override { drop_hub_app(app_); }
     WalkedHub(const WalkedHub&) = delete;
     WalkedHub& operator=(const WalkedHub&) = delete;
     void update(ui::Context& context) override {
+        // As the walk left it before this frame: the walk reacts to the frames logged.
+        const bool finishing = done_;
         update_hub_frame(app_, context);
-        log_.add({app_.page, ImGui::GetIO().DisplaySize});
+        log_.add({app_.page, ImGui::GetIO().DisplaySize, app_.status});
         // Frames keep coming while the walk goes on, so that its end is seen.
         context.request_repaint_after(50ms);
-        if (done_) context.send_viewport_command(ui::ViewportCommand::close);
+        if (!finishing) return;
+        // At the end, the window's picture when one is wanted, then the window closes.
+        if (const ui::RgbaImage* image = context.screenshot()) {
+            (void)ui::save_image(capture_path_, *image);
+            capture_path_.clear();
+        }
+        if (!capture_path_.empty()) {
+            if (!std::exchange(screenshot_asked_, true)) {
+                context.send_viewport_command(ui::ViewportCommand::screenshot);
+            }
+            return;
+        }
+        context.send_viewport_command(ui::ViewportCommand::close);
     }
 
 private:
     HubApp app_;
     FrameLog& log_;
     std::atomic<bool>& done_;
+    std::string capture_path_;  // empty: no picture
+    bool screenshot_asked_ = false;
 };
 
 // The whole of a small text file ("" when it cannot be read).
@@ -161,8 +180,10 @@ private:
 };
 
 // One run of the hub in this process, with `walk` driving the desktop on a thread of its own;
-// the hub's window closes when the walk returns.
-std::vector<Shown> walk_hub(const std::function<void(FrameLog&)>& walk) {
+// the hub's window closes when the walk returns, after saving its picture at `capture_path` when
+// one is given.
+std::vector<Shown> walk_hub(const std::function<void(FrameLog&)>& walk,
+                            std::string capture_path = {}) {
     FrameLog log;
     std::atomic<bool> done = false;
     std::thread walker;
@@ -172,7 +193,8 @@ std::vector<Shown> walk_hub(const std::function<void(FrameLog&)>& walk) {
             walk(log);
             done = true;
         });
-        return std::make_unique<WalkedHub>(create_hub_app(context, arguments), log, done);
+        return std::make_unique<WalkedHub>(create_hub_app(context, arguments), log, done,
+                                           capture_path);
     });
     log.close();
     if (walker.joinable()) walker.join();
@@ -238,6 +260,31 @@ TEST_F(DesktopWalk, FileDialogsBelongToTheHubAndClicksMadeMeanwhileAreDropped) {
     for (std::size_t i = frames_before_close; i < frames.size(); ++i) {
         EXPECT_EQ(frames[i].page, HubPage::Projects) << "frame " << i;
     }
+}
+
+// Nothing on the test display can open a web page: xdg-open ends with a failure, which the status
+// line shows without any further input.
+TEST_F(DesktopWalk, AnOpenerThatFailsShowsInTheStatusLine) {
+    const std::string capture = scratch.path("opener-failed.png");
+    const std::vector<Shown> frames = walk_hub(
+        [&](FrameLog& log) {
+            const std::string hub = hub_window();
+            xdotool({"windowactivate", "--sync", hub});
+            xdotool({"mousemove", "--window", hub, "50", "650"});  // over "Wrenmoor"
+            log.wait_frames(log.count(), 2);
+            const std::size_t clicked = log.count();
+            xdotool({"click", "1"});
+            log.wait_for(clicked, [](const Shown& s) { return !s.status.empty(); });
+        },
+        capture);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_TRUE(frames.back().status.starts_with(
+        "Could not open https://wrenmoor.example/apps/sorvel-editor (the opener ended with code "))
+        << frames.back().status;
+    auto image = test::decode_image(scratch.read("opener-failed.png"));
+    ASSERT_TRUE(image);
+    // The picture is kept beside the test program for review.
+    (void)ui::save_image("desktop-walk-opener-failed.png", *image);
 }
 
 TEST_F(DesktopWalk, TheWindowComesBackWithItsSizeAndMaximisedState) {
