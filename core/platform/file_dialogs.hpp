@@ -45,6 +45,8 @@ std::vector<std::string> program_file_extensions();
 // ---- The POSIX dialogs' parts, shown for tests -------------------------------------------------
 
 inline constexpr std::string_view zenity_program = "/usr/bin/zenity";
+// The instance name (WM_CLASS) of zenity's windows.
+inline constexpr std::string_view zenity_window_class = "zenity";
 
 // zenity's arguments for each dialog; with an owner, "--modal" and "--attach=" with its id in
 // decimal come first.

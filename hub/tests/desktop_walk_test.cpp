@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -228,7 +229,7 @@ protected:
 };
 
 TEST_F(DesktopWalk, FileDialogsBelongToTheHubAndClicksMadeMeanwhileAreDropped) {
-    std::string hub, dialog, dialog_command;
+    std::string hub, dialog, dialog_command, dialog_owner, stacking;
     std::size_t frames_before_close = 0;
     bool redrawn = false;
     const std::vector<Shown> frames = walk_hub([&](FrameLog& log) {
@@ -243,8 +244,17 @@ TEST_F(DesktopWalk, FileDialogsBelongToTheHubAndClicksMadeMeanwhileAreDropped) {
             {"search", "--sync", "--onlyvisible", "--name", "^Locate project.sorvel.json$"});
         if (dialog.empty()) return;
         dialog_command = file_text("/proc/" + xdotool({"getwindowpid", dialog}) + "/cmdline");
+        if (auto ran = platform::run_for_output(
+                "/usr/bin/xprop", std::vector<std::string>{"-id", dialog, "WM_TRANSIENT_FOR"})) {
+            dialog_owner = ran->output;
+        }
         // Two clicks on "Editor versions" in the hub's side panel while the dialog is open.
         xdotool({"mousemove", "--window", hub, "90", "204", "click", "--repeat", "2", "1"});
+        // The window manager keeps the dialog above the hub all the same (bottom to top).
+        if (auto ran = platform::run_for_output(
+                "/usr/bin/xprop", std::vector<std::string>{"-root", "_NET_CLIENT_LIST_STACKING"})) {
+            stacking = ran->output;
+        }
         frames_before_close = log.count();
         xdotool({"windowactivate", "--sync", dialog, "key", "Escape"});
         // The hub draws again once the dialog has closed, and its settling frames come.
@@ -255,6 +265,14 @@ TEST_F(DesktopWalk, FileDialogsBelongToTheHubAndClicksMadeMeanwhileAreDropped) {
     // zenity was asked to be modal and attached to the hub's window.
     EXPECT_NE(dialog_command.find(std::string("--modal") + '\0' + "--attach=" + hub),
               std::string::npos);
+    // The window manager knows the dialog as the hub's: zenity's file chooser ignores its
+    // "--attach", so the hub marks it.
+    char hub_hex[32] = {};
+    std::snprintf(hub_hex, sizeof hub_hex, "0x%lx", std::stoul(hub));
+    EXPECT_EQ(dialog_owner, std::string("WM_TRANSIENT_FOR(WINDOW): window id # ") + hub_hex + "\n");
+    char dialog_hex[32] = {};
+    std::snprintf(dialog_hex, sizeof dialog_hex, "0x%lx", std::stoul(dialog));
+    EXPECT_LT(stacking.find(hub_hex), stacking.find(dialog_hex)) << stacking;
     EXPECT_TRUE(redrawn);
     ASSERT_GT(frames.size(), frames_before_close);
     for (std::size_t i = frames_before_close; i < frames.size(); ++i) {

@@ -1,6 +1,7 @@
 // File dialogs that belong to the window: attached to it, and the window told when one closed.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "studio/file_dialogs.hpp"
@@ -22,8 +23,9 @@ public:
     void attach_to(std::uintptr_t window) override { dialogs_->attach_to(window); }
 
 private:
-    // Passes a dialog's answer on after telling the context that it closed.
-    studio::DialogChoice closed(studio::DialogChoice choice);
+    // Shows a dialog with its windows attached to the context's window, then tells the context
+    // that it closed.
+    studio::DialogChoice shown(const std::function<studio::DialogChoice()>& show);
 
     ui::Context& context_;
     std::shared_ptr<studio::FileDialogs> dialogs_;
