@@ -3,6 +3,7 @@
 
 #include "core/platform/files.hpp"
 #include "core/storage/file_io.hpp"
+#include "editors/launch.hpp"
 #include "editors/version_rule.hpp"
 #include "studio/library.hpp"
 
@@ -28,6 +29,11 @@ std::expected<void, std::string> write_project_pin(std::string_view folder,
                                                    std::string_view version) {
     if (!check_editor_version(version))
         return std::unexpected(std::string(invalid_version_message));
+    // The atomic write makes missing folders; a pin must never bring a deleted project back.
+    const auto folder_metadata = platform::metadata(folder);
+    if (!folder_metadata || folder_metadata->kind != platform::FileKind::folder) {
+        return std::unexpected(std::string(project_gone_message));
+    }
     const studio::EditorVersion pin{
         .schema = editor_version_schema,
         .version = std::string(version),

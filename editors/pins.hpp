@@ -32,7 +32,8 @@ std::expected<std::optional<std::string>, std::string> read_project_pin(std::str
 
 // Pins the project in `folder` to `version` (channel "preview" or "stable" after the version),
 // replacing the file atomically and keeping the previous pin as ".bak". An invalid version fails
-// with "Invalid editor version" and writes nothing.
+// with "Invalid editor version" and a folder that is missing (or not a folder) with "Project
+// folder is no longer available; use Locate project"; either writes nothing and creates no folder.
 std::expected<void, std::string> write_project_pin(std::string_view folder,
                                                    std::string_view version);
 

@@ -3,6 +3,7 @@
 #include "hub/hub_app.hpp"
 #include "studio/ui/fonts.hpp"
 #include "studio/ui/theme_application.hpp"
+#include "studio/ui/window_file_dialogs.hpp"
 
 namespace sorvel::hub {
 
@@ -10,6 +11,9 @@ HubApp create_hub_app(ui::Context& context, std::span<const std::string> argumen
                       HubServices services) {
     HubApp app;
     app.services = std::move(services);
+    // The dialogs belong to the hub's window.
+    app.services.dialogs =
+        std::make_shared<studio_ui::WindowFileDialogs>(context, std::move(app.services.dialogs));
     studio_ui::install_ui_fonts(context);
 
     // Preferences that cannot be read or fail a rule give the defaults, silently; the file stays.

@@ -26,7 +26,12 @@ void show_folder_row(ui::Context& context, HubApp& app) {
     }
     ImGui::SameLine();
     if (!show_button(context, "Browse\u2026").clicked || app.review_mode) return;
-    if (auto folder = app.services.dialogs->pick_folder({})) app.new_project_folder = *folder;
+    auto folder = app.services.dialogs->pick_folder(parent_folder_dialog_title);
+    if (!folder) {
+        app.status = std::move(folder.error());
+    } else if (*folder) {
+        app.new_project_folder = std::move(**folder);
+    }
 }
 
 void show_version_choices(ui::Context& context, HubApp& app) {

@@ -12,6 +12,11 @@ void take_focus(HubApp& app, bool focused);
 // Polls the running job once without waiting; an outcome ends the job and reaches the status line.
 void take_delivery_outcome(HubApp& app);
 
+// The openings of folders and web pages that failed reach the status line (the last one shows);
+// a frame is asked for at once when one did, and every opener_look_interval while an opener runs.
+void take_opener_failures(HubApp& app, ui::Context& context);
+inline constexpr std::chrono::milliseconds opener_look_interval{100};
+
 // Unless in review mode, reloads and applies a changed preferences file (at most once a second,
 // not while the settings window is open).
 void reload_changed_preferences(HubApp& app, ui::Context& context);

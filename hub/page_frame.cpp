@@ -52,12 +52,12 @@ void show_page_frame(ui::Context& context, HubApp& app, const studio_ui::ThemePa
     ImGui::EndChild();
 }
 
-void show_task_status(ui::Context& context, const delivery::DeliveryTask& task) {
+void show_task_status(ui::Context& context, delivery::DeliveryTask& task) {
     using namespace studio_ui;
     show_spinner(context);
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
-    show_label(context, delivery::read_delivery_progress(task));
+    show_label(context, delivery::read_delivery_progress_at(task, context.now()));
     ImGui::SameLine();
     if (show_button(context, "Cancel").clicked) delivery::cancel_delivery_job(task);
 }

@@ -34,7 +34,7 @@ void show_sidebar_footer(ui::Context& context, bool& settings_open, studio_ui::L
 
 // The central panel's content: header, job row, status line and the page in a scroll area.
 void show_page_frame(ui::Context& context, HubApp& app, const studio_ui::ThemePalette& palette);
-void show_task_status(ui::Context& context, const delivery::DeliveryTask& task);
+void show_task_status(ui::Context& context, delivery::DeliveryTask& task);
 void show_status_line(ui::Context& context, std::string& status,
                       const studio_ui::ThemePalette& palette);
 // The page that `page` names.

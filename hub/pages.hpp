@@ -14,6 +14,9 @@ void show_news_page(HubApp& app, ui::Context& context);
 // Whether a news item's address gets a "Read more" link: it begins with "https://" exactly.
 bool has_secure_address(std::string_view url);
 
+// The title of "Browse…"'s folder dialog in the create-project window.
+inline constexpr std::string_view parent_folder_dialog_title = "Choose where to create the project";
+
 // The body of the "Create your project" window; true when "Create and open" was clicked in this
 // frame.
 bool show_create_project_dialog(HubApp& app, ui::Context& context);

@@ -39,8 +39,12 @@ void add_project(HubApp& app) {
     if (app.review_mode) return;
     const auto chosen = app.services.dialogs->open_file(
         studio::FileFilter{"Sorvel project", {"json"}}, add_project_dialog_title);
-    if (!chosen) return;
-    const auto folder = platform::parent_path(*chosen);
+    if (!chosen) {
+        app.status = chosen.error();
+        return;
+    }
+    if (!*chosen) return;
+    const auto folder = platform::parent_path(**chosen);
     if (!folder || folder->empty()) return;
     set_status(app, app.services.remember_project(app.library, *folder, false),
                project_added_message);

@@ -1,7 +1,6 @@
 // The hub's operations bound to the studio, the editor library and the delivery jobs.
 #include "hub/services.hpp"
 
-#include "core/platform/folder_view.hpp"
 #include "core/storage/starter.hpp"
 #include "editors/installations.hpp"
 #include "editors/launch.hpp"
@@ -24,7 +23,9 @@ HubServices studio_services() {
     services.remember_project = editors::remember_project;
     services.launch_editor = editors::launch_editor;
     services.save_library = editors::save_library;
-    services.show_folder = [](std::string_view folder) { (void)platform::show_folder(folder); };
+    services.show_folder = [links = services.links](std::string_view folder) {
+        links->show_folder(folder);
+    };
     services.start_delivery_job = delivery::start_delivery_job;
     return services;
 }

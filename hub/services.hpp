@@ -33,7 +33,7 @@ struct HubServices {
     std::function<Outcome(const studio::Library&, const studio::ProjectEntry&)> launch_editor;
     // Writes the library as it stands, without reading it first.
     std::function<Outcome(const studio::Library&)> save_library;
-    // Shows a folder in the file manager; whether it starts is not reported.
+    // Shows a folder in the file manager (by default through `links`, which reports failures).
     std::function<void(std::string_view folder)> show_folder;
     std::function<std::expected<delivery::DeliveryTask, std::string>(
         const studio::Preferences&, std::optional<std::string> version)>
@@ -44,7 +44,8 @@ struct HubServices {
     // "Add project", the create-project dialog's "Browse…" and the versions page's "Add editor
     // folder".
     std::shared_ptr<studio::FileDialogs> dialogs = std::make_shared<studio::NativeFileDialogs>();
-    // Opens the hub's links in the user's web browser.
+    // Opens the hub's links in the user's web browser and folders in the file manager, and
+    // reports the openings that failed.
     std::shared_ptr<studio_ui::LinkOpener> links = std::make_shared<studio_ui::BrowserLinkOpener>();
 };
 

@@ -77,14 +77,25 @@ void take_delivery_outcome(HubApp& app) {
     }
 }
 
+void take_opener_failures(HubApp& app, ui::Context& context) {
+    std::vector<std::string> failures = app.services.links->take_failures();
+    if (!failures.empty()) {
+        app.status = std::move(failures.back());
+        context.request_repaint();
+    }
+    if (app.services.links->watching()) context.request_repaint_after(opener_look_interval);
+}
+
 void reload_changed_preferences(HubApp& app, ui::Context& context) {
     if (app.review_mode) return;
-    studio::reload_preferences_if_changed(
+    const bool reloaded = studio::reload_preferences_if_changed(
         app.settings_watch,
         [&context](const studio::Preferences& preferences) {
             studio_ui::apply_preferences_to_interface(context, preferences);
         },
         app.preferences, app.settings_window.open, app.services.clock);
+    // Applied mid-frame without input: one more frame shows whatever settles a frame late.
+    if (reloaded) context.request_repaint();
 }
 
 void update_hub_frame(HubApp& app, ui::Context& context) {
@@ -134,6 +145,7 @@ void update_hub_frame(HubApp& app, ui::Context& context) {
 
     studio_ui::show_settings_window(app.settings_window, context, app.preferences, !app.review_mode,
                                     {app.services.clock, *app.services.dialogs});
+    take_opener_failures(app, context);
     drive_capture(app, context);
 }
 

@@ -119,10 +119,13 @@ bool can_install_release(bool installed, bool task_present, std::uint32_t projec
 
 void add_editor_folder(HubApp& app) {
     if (app.review_mode) return;
-    const std::optional<std::string> folder =
-        app.services.dialogs->pick_folder(editor_folder_title);
-    if (!folder) return;
-    auto registered = app.services.register_installation(app.library, *folder);
+    const studio::DialogChoice folder = app.services.dialogs->pick_folder(editor_folder_title);
+    if (!folder) {
+        app.status = folder.error();
+        return;
+    }
+    if (!*folder) return;
+    auto registered = app.services.register_installation(app.library, **folder);
     app.status = registered ? std::string(editor_registered) : std::move(registered.error());
 }
 

@@ -1,18 +1,24 @@
 // The studio's file dialogs bound to the platform's native ones.
 #pragma once
 
+#include <cstdint>
+
 #include "studio/file_dialogs.hpp"
 
 namespace sorvel::studio {
 
-// Each call shows the platform's dialog (zenity on POSIX, the shell's dialogs on Windows); a
-// dialog that cannot be shown counts as cancelled. Keeps no state.
+// Each call shows the platform's dialog (zenity on POSIX, the shell's dialogs on Windows), modal
+// to the window it is attached to; a dialog that cannot be shown gives the system's text.
 class NativeFileDialogs final : public FileDialogs {
 public:
-    std::optional<std::string> open_file(const std::optional<FileFilter>& filter,
-                                         std::string_view title) override;
-    std::optional<std::string> save_file(std::string_view default_name) override;
-    std::optional<std::string> pick_folder(std::string_view title) override;
+    DialogChoice open_file(const std::optional<FileFilter>& filter,
+                           std::string_view title) override;
+    DialogChoice save_file(std::string_view default_name, std::string_view title) override;
+    DialogChoice pick_folder(std::string_view title) override;
+    void attach_to(std::uintptr_t window) override { owner_ = window; }
+
+private:
+    std::uintptr_t owner_ = 0;
 };
 
 }  // namespace sorvel::studio

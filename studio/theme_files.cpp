@@ -22,16 +22,19 @@ std::expected<void, std::string> export_theme_file(std::string_view path, const 
 
 std::optional<std::string> import_theme(FileDialogs& dialogs, Appearance& appearance) {
     const auto path = dialogs.open_file(
-        FileFilter{std::string(theme_filter_name), {std::string(theme_file_extension)}}, {});
-    if (!path) return std::nullopt;
-    if (auto imported = import_theme_file(*path, appearance); !imported) return imported.error();
+        FileFilter{std::string(theme_filter_name), {std::string(theme_file_extension)}},
+        import_theme_dialog_title);
+    if (!path) return path.error();
+    if (!*path) return std::nullopt;
+    if (auto imported = import_theme_file(**path, appearance); !imported) return imported.error();
     return std::nullopt;
 }
 
 std::optional<std::string> export_theme(FileDialogs& dialogs, const Theme& active) {
-    const auto path = dialogs.save_file(proposed_theme_file_name);
-    if (!path) return std::nullopt;
-    if (auto exported = export_theme_file(*path, active); !exported) return exported.error();
+    const auto path = dialogs.save_file(proposed_theme_file_name, export_theme_dialog_title);
+    if (!path) return path.error();
+    if (!*path) return std::nullopt;
+    if (auto exported = export_theme_file(**path, active); !exported) return exported.error();
     return std::string(theme_exported_message);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/font_bank.hpp"
@@ -61,6 +62,13 @@ public:
     const RgbaImage* screenshot() const;
     void send_viewport_command(ViewportCommand command);
 
+    // The window's native handle (an X11 window id, an HWND), for dialogs that belong to it; 0
+    // when there is no window (tests).
+    std::uintptr_t native_window() const { return native_window_; }
+    // Says that a modal dialog held this frame until the user closed it: the window then drops
+    // the input that arrived meanwhile and draws again.
+    void note_modal_dialog_closed() { modal_dialog_closed_ = true; }
+
     // ---- Data and fonts ----------------------------------------------------------------------
 
     TempData& data() { return data_; }
@@ -80,6 +88,9 @@ public:
     void set_native_pixels_per_point(float ppp) { native_ppp_ = ppp; }
     // The commands sent since the last call, in order.
     std::vector<ViewportCommand> take_viewport_commands();
+    void set_native_window(std::uintptr_t window) { native_window_ = window; }
+    // Whether a modal dialog closed since the last call.
+    bool take_modal_dialog_closed() { return std::exchange(modal_dialog_closed_, false); }
 
 private:
     ImGuiContext* imgui_ = nullptr;
@@ -90,6 +101,8 @@ private:
     float native_ppp_ = 1.0f;
     FrameInput input_;
     std::vector<ViewportCommand> commands_;
+    std::uintptr_t native_window_ = 0;
+    bool modal_dialog_closed_ = false;
     TempData data_;
     FontBank fonts_;
 };

@@ -5,6 +5,7 @@
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,17 @@
 #include "ui/app.hpp"
 #include "ui/frame_schedule.hpp"
 #include "ui/ui_state_file.hpp"
+
+// GLFW's native-handle calls, declared here rather than through glfw3native.h, which would bring
+// the window system's headers (and their macros) with it. The X11 Window is an unsigned long; the
+// HWND a pointer.
+extern "C" {
+#ifdef _WIN32
+void* glfwGetWin32Window(GLFWwindow* window);
+#else
+unsigned long glfwGetX11Window(GLFWwindow* window);
+#endif
+}
 
 namespace sorvel::ui {
 
@@ -69,6 +81,38 @@ void install_event_callbacks(GLFWwindow* window) {
     glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int) { mark(w); });
 }
 
+// The window's native handle for the dialogs that belong to it: its HWND, or its X11 window id.
+std::uintptr_t native_handle(GLFWwindow* window) {
+#ifdef _WIN32
+    return reinterpret_cast<std::uintptr_t>(glfwGetWin32Window(window));
+#else
+    return static_cast<std::uintptr_t>(glfwGetX11Window(window));
+#endif
+}
+
+// Takes the window system's queued events with the input callbacks (the toolkit's back end's)
+// taken away, so that keys, clicks and scrolls made while the thread was held by a modal dialog
+// are dropped instead of acting once it has closed. Pointer moves, focus and redraw requests still
+// arrive.
+void drop_queued_input(GLFWwindow* window) {
+    const GLFWkeyfun key = glfwSetKeyCallback(window, nullptr);
+    const GLFWcharfun character = glfwSetCharCallback(window, nullptr);
+    const GLFWmousebuttonfun button = glfwSetMouseButtonCallback(window, nullptr);
+    const GLFWscrollfun scroll = glfwSetScrollCallback(window, nullptr);
+    glfwPollEvents();
+    glfwSetKeyCallback(window, key);
+    glfwSetCharCallback(window, character);
+    glfwSetMouseButtonCallback(window, button);
+    glfwSetScrollCallback(window, scroll);
+}
+
+// The refresh rate of the display the window opens on (the primary one); 0 when unknown.
+int display_refresh_rate() {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    return mode ? mode->refreshRate : 0;
+}
+
 float content_scale(GLFWwindow* window) {
     float x = 1.0f, y = 1.0f;
     glfwGetWindowContentScale(window, &x, &y);
@@ -114,18 +158,24 @@ public:
     WindowLoop(GLFWwindow* window, Context& context, std::optional<std::string> state_file)
         : window_(window), context_(context), state_file_(std::move(state_file)) {}
 
+    // Loads the toolkit's state and puts the window where it was, fitted to the screens present.
     void load_ui_state() {
         if (!state_file_) return;
         auto text = storage::read_file_limited(*state_file_, ui_state_limit);
-        if (text) ImGui::LoadIniSettingsFromMemory(text->data(), text->size());
+        if (!text) return;
+        ImGui::LoadIniSettingsFromMemory(text->data(), text->size());
+        if (const auto placement = read_window_placement(*text)) place_window(*placement);
     }
 
     void save_ui_state() {
         if (!state_file_) return;
+        note_placement();
         std::size_t size = 0;
-        const char* text = ImGui::SaveIniSettingsToMemory(&size);
+        const char* toolkit_text = ImGui::SaveIniSettingsToMemory(&size);
+        std::string text(toolkit_text, size);
+        if (placement_) text += window_placement_section(*placement_);
         // A state that cannot be written is lost; the window goes on.
-        (void)storage::write_file_atomically(*state_file_, std::string_view(text, size), false);
+        (void)storage::write_file_atomically(*state_file_, text, false);
         ImGui::GetIO().WantSaveIniSettings = false;
     }
 
@@ -142,6 +192,14 @@ public:
             if (glfwWindowShouldClose(window_) || !schedule_.due(now)) continue;
             schedule_.frame_started(now);
             draw_frame(app, now);
+            note_placement();
+            if (context_.take_modal_dialog_closed()) {
+                // The window was not drawn while the dialog was open: draw it again, without what
+                // was clicked or typed on it meanwhile.
+                drop_queued_input(window_);
+                events_.arrived = false;
+                schedule_.input_arrived();
+            }
             if (now - last_save_ >= app.auto_save_interval()) {
                 last_save_ = now;
                 app.save(context_);
@@ -153,8 +211,41 @@ public:
     }
 
     EventFlag& events() { return events_; }
+    FrameSchedule& schedule() { return schedule_; }
 
 private:
+    // Remembers where the window is; while it is maximised (or minimised) the position and size
+    // it returns to stay those last seen in a normal state.
+    void note_placement() {
+        const bool maximized = glfwGetWindowAttrib(window_, GLFW_MAXIMIZED) == GLFW_TRUE;
+        const bool iconified = glfwGetWindowAttrib(window_, GLFW_ICONIFIED) == GLFW_TRUE;
+        WindowPlacement placement = placement_.value_or(WindowPlacement{});
+        if (!maximized && !iconified) {
+            glfwGetWindowPos(window_, &placement.x, &placement.y);
+            glfwGetWindowSize(window_, &placement.width, &placement.height);
+        }
+        if (!iconified) placement.maximized = maximized;
+        if (placement.width <= 0 || placement.height <= 0 || placement == placement_) return;
+        placement_ = placement;
+        ImGui::MarkIniSettingsDirty();  // saved with the toolkit's state a few seconds later
+    }
+
+    void place_window(const WindowPlacement& saved) {
+        int count = 0;
+        GLFWmonitor** monitors = glfwGetMonitors(&count);
+        std::vector<ScreenArea> screens;
+        for (int i = 0; i < count; ++i) {
+            ScreenArea area;
+            glfwGetMonitorWorkarea(monitors[i], &area.x, &area.y, &area.width, &area.height);
+            screens.push_back(area);
+        }
+        const WindowPlacement placement = fit_to_screens(saved, screens);
+        glfwSetWindowPos(window_, placement.x, placement.y);
+        glfwSetWindowSize(window_, placement.width, placement.height);
+        if (placement.maximized) glfwMaximizeWindow(window_);
+        placement_ = placement;
+    }
+
     void wait_for_work(Clock::time_point now) {
         if (schedule_.due(now)) {
             glfwPollEvents();
@@ -227,6 +318,7 @@ private:
     GLFWwindow* window_;
     Context& context_;
     std::optional<std::string> state_file_;
+    std::optional<WindowPlacement> placement_;  // where the window is, to be saved
     FrameSchedule schedule_;
     EventFlag events_;
     std::vector<InputEvent> pending_events_;
@@ -258,6 +350,8 @@ std::expected<void, std::string> run(const WindowOptions& options, const AppCrea
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    // Shown once it is where the saved state puts it.
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
 
     WindowHandle handle;
     handle.window =
@@ -281,7 +375,9 @@ std::expected<void, std::string> run(const WindowOptions& options, const AppCrea
 
     Context context;
     context.set_native_pixels_per_point(scale);
+    context.set_native_window(native_handle(window));
     WindowLoop loop(window, context, ui_state_file(options.app_name));
+    loop.schedule().set_min_interval(FrameSchedule::frame_interval_for(display_refresh_rate()));
     glfwSetWindowUserPointer(window, &loop.events());
     install_event_callbacks(window);
 
@@ -294,6 +390,7 @@ std::expected<void, std::string> run(const WindowOptions& options, const AppCrea
     std::unique_ptr<App> app = creator(context);
     if (!app) return std::unexpected("the application could not be created");
     if (app->persist_ui_state()) loop.load_ui_state();
+    glfwShowWindow(window);
     loop.run(*app);
     app->on_exit();
     app.reset();

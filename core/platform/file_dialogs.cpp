@@ -1,9 +1,22 @@
 // The parts of the zenity dialogs that are plain text: their arguments and their answer.
 #include "core/platform/file_dialogs.hpp"
 
+#include "core/platform/process.hpp"
+
 namespace sorvel::platform {
 
 namespace {
+
+// "--file-selection", after "--modal" and "--attach=" when there is an owner.
+std::vector<std::string> file_selection(DialogOwner owner) {
+    std::vector<std::string> arguments;
+    if (owner != 0) {
+        arguments.emplace_back("--modal");
+        arguments.push_back("--attach=" + std::to_string(owner));
+    }
+    arguments.emplace_back("--file-selection");
+    return arguments;
+}
 
 void add_title(std::vector<std::string>& arguments, std::string_view title) {
     if (!title.empty()) arguments.push_back("--title=" + std::string(title));
@@ -11,9 +24,10 @@ void add_title(std::vector<std::string>& arguments, std::string_view title) {
 
 }  // namespace
 
-std::vector<std::string> zenity_open_arguments(const std::optional<DialogFilter>& filter,
+std::vector<std::string> zenity_open_arguments(DialogOwner owner,
+                                               const std::optional<DialogFilter>& filter,
                                                std::string_view title) {
-    std::vector<std::string> arguments{"--file-selection"};
+    std::vector<std::string> arguments = file_selection(owner);
     add_title(arguments, title);
     if (filter) {
         // zenity's filter: the name, " | ", then the patterns separated by spaces.
@@ -24,15 +38,34 @@ std::vector<std::string> zenity_open_arguments(const std::optional<DialogFilter>
     return arguments;
 }
 
-std::vector<std::string> zenity_save_arguments(std::string_view default_name) {
-    return {"--file-selection", "--save", "--confirm-overwrite",
-            "--filename=" + std::string(default_name)};
+std::vector<std::string> zenity_save_arguments(DialogOwner owner, std::string_view default_name,
+                                               std::string_view title) {
+    std::vector<std::string> arguments = file_selection(owner);
+    add_title(arguments, title);
+    arguments.insert(arguments.end(),
+                     {"--save", "--confirm-overwrite", "--filename=" + std::string(default_name)});
+    return arguments;
 }
 
-std::vector<std::string> zenity_folder_arguments(std::string_view title) {
-    std::vector<std::string> arguments{"--file-selection", "--directory"};
+std::vector<std::string> zenity_folder_arguments(DialogOwner owner, std::string_view title) {
+    std::vector<std::string> arguments = file_selection(owner);
+    arguments.emplace_back("--directory");
     add_title(arguments, title);
     return arguments;
+}
+
+DialogResult run_dialog_program(std::string_view program, std::span<const std::string> arguments) {
+    auto ran = run_for_output(program, arguments);
+    if (!ran) return std::unexpected(std::move(ran.error()));
+    return zenity_choice(ran->exit_code, std::move(ran->output));
+}
+
+std::vector<std::string> program_file_extensions() {
+#ifdef _WIN32
+    return {"exe"};
+#else
+    return {};
+#endif
 }
 
 std::optional<std::string> zenity_choice(std::uint32_t exit_code, std::string output) {

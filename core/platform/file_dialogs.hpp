@@ -3,7 +3,9 @@
 // dialogs.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,25 +21,45 @@ struct DialogFilter {
     std::vector<std::string> extensions;
 };
 
-// Each dialog has no starting folder, shows `title` (none when empty), blocks until the user
-// closes it and gives the chosen path, or none when the user cancels. A dialog that cannot be
-// shown at all (zenity missing, the shell's dialog unavailable) counts as cancelled.
-std::optional<std::string> open_file_dialog(const std::optional<DialogFilter>& filter,
-                                            std::string_view title);
-// Proposes `default_name`; no filter and no title. The dialog asks before an existing file is
-// chosen.
-std::optional<std::string> save_file_dialog(std::string_view default_name);
-std::optional<std::string> pick_folder_dialog(std::string_view title);
+// The window a dialog belongs to, by its native handle: an X11 window id on POSIX, an HWND on
+// Windows; 0 for none. A dialog with an owner is modal to it and stays above it.
+using DialogOwner = std::uintptr_t;
+
+// What a dialog gives: the chosen path, none when the user cancelled, or the system's text when
+// the dialog could not be shown at all (zenity missing, the shell's dialog unavailable).
+using DialogResult = OsResult<std::optional<std::string>>;
+
+// Each dialog has no starting folder, shows `title` (none when empty) and blocks until the user
+// closes it.
+DialogResult open_file_dialog(DialogOwner owner, const std::optional<DialogFilter>& filter,
+                              std::string_view title);
+// Proposes `default_name`; no filter. The dialog asks before an existing file is chosen.
+DialogResult save_file_dialog(DialogOwner owner, std::string_view default_name,
+                              std::string_view title);
+DialogResult pick_folder_dialog(DialogOwner owner, std::string_view title);
+
+// The extensions of program files on this system, for a filter that offers programs: "exe" on
+// Windows, none on POSIX (where a program is any file that may be executed, with any name).
+std::vector<std::string> program_file_extensions();
 
 // ---- The POSIX dialogs' parts, shown for tests -------------------------------------------------
 
 inline constexpr std::string_view zenity_program = "/usr/bin/zenity";
+// The instance name (WM_CLASS) of zenity's windows.
+inline constexpr std::string_view zenity_window_class = "zenity";
 
-// zenity's arguments for each dialog.
-std::vector<std::string> zenity_open_arguments(const std::optional<DialogFilter>& filter,
+// zenity's arguments for each dialog; with an owner, "--modal" and "--attach=" with its id in
+// decimal come first.
+std::vector<std::string> zenity_open_arguments(DialogOwner owner,
+                                               const std::optional<DialogFilter>& filter,
                                                std::string_view title);
-std::vector<std::string> zenity_save_arguments(std::string_view default_name);
-std::vector<std::string> zenity_folder_arguments(std::string_view title);
+std::vector<std::string> zenity_save_arguments(DialogOwner owner, std::string_view default_name,
+                                               std::string_view title);
+std::vector<std::string> zenity_folder_arguments(DialogOwner owner, std::string_view title);
+
+// Runs the dialog program with the arguments and reads its answer (zenity_choice); a program that
+// cannot start fails with the system's text.
+DialogResult run_dialog_program(std::string_view program, std::span<const std::string> arguments);
 
 // The chosen path from zenity's exit code and output: the output with one final line feed
 // removed when zenity ended with 0 and gave a path; none otherwise (1 is a cancel; any other

@@ -52,6 +52,11 @@ public:
     // collects it, so no zombie remains. Does nothing after the exit code is known.
     void terminate() noexcept;
 
+    // Lets the process run on, no longer watched: on POSIX a detached thread collects it when it
+    // ends, so no zombie remains; on Windows its handle is closed. Does nothing once the exit
+    // code is known.
+    void detach() noexcept;
+
 private:
     static constexpr std::intptr_t invalid = -1;
     explicit WatchedProcess(std::intptr_t native) : native_(native) {}

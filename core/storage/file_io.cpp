@@ -13,7 +13,6 @@ namespace {
 
 namespace fs = platform;
 
-constexpr std::string_view temp_prefix = ".tmp";
 constexpr std::size_t copy_chunk = 65536;
 // Reads beyond the size that the metadata reported (a file that grew, a device, a pipe).
 constexpr std::size_t extra_chunk = 16384;

@@ -20,6 +20,10 @@ inline constexpr std::uint64_t editor_version_limit = 4'096;
 inline constexpr std::uint64_t project_editor_limit = 4'096;
 inline constexpr std::uint64_t theme_file_limit = 65'536;
 
+// The name prefix of the temporary files of atomic writes and the temporary folders of new
+// projects.
+inline constexpr std::string_view temp_prefix = ".tmp";
+
 // Reads the whole file when it holds at most `limit` bytes. Never reads more than `limit` + 1
 // bytes, so a file that grows after its size was checked, a device or a pipe is refused as
 // well. Errors name the file: "<path>: <system text>" or "<path> exceeds the <limit>-byte limit".

@@ -13,20 +13,57 @@ using platform::DialogFilter;
 
 TEST(ZenityDialogs, ArgumentsOfEachDialog) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(platform::zenity_open_arguments(DialogFilter{"Theme", {"json"}}, ""),
+    EXPECT_EQ(platform::zenity_open_arguments(0, DialogFilter{"Theme", {"json"}}, ""),
               (V{"--file-selection", "--file-filter=Theme | *.json"}));
-    EXPECT_EQ(platform::zenity_open_arguments(DialogFilter{"Sorvel project", {"json"}},
+    EXPECT_EQ(platform::zenity_open_arguments(0, DialogFilter{"Sorvel project", {"json"}},
                                               "Locate project.sorvel.json"),
               (V{"--file-selection", "--title=Locate project.sorvel.json",
                  "--file-filter=Sorvel project | *.json"}));
-    EXPECT_EQ(platform::zenity_open_arguments(std::nullopt, ""), (V{"--file-selection"}));
-    EXPECT_EQ(platform::zenity_save_arguments("Studio.sorveltheme.json"),
+    EXPECT_EQ(platform::zenity_open_arguments(0, std::nullopt, ""), (V{"--file-selection"}));
+    EXPECT_EQ(platform::zenity_save_arguments(0, "Studio.sorveltheme.json", ""),
               (V{"--file-selection", "--save", "--confirm-overwrite",
                  "--filename=Studio.sorveltheme.json"}));
-    EXPECT_EQ(platform::zenity_folder_arguments(""), (V{"--file-selection", "--directory"}));
-    EXPECT_EQ(platform::zenity_folder_arguments("Choose a trusted Sorvel Editor installation"),
+    EXPECT_EQ(platform::zenity_folder_arguments(0, ""), (V{"--file-selection", "--directory"}));
+    EXPECT_EQ(platform::zenity_folder_arguments(0, "Choose a trusted Sorvel Editor installation"),
               (V{"--file-selection", "--directory",
                  "--title=Choose a trusted Sorvel Editor installation"}));
+}
+
+// With an owner window each dialog is modal to it and attached to it by its id, in decimal.
+TEST(ZenityDialogs, AttachedToTheOwnerWindow) {
+    using V = std::vector<std::string>;
+    const platform::DialogOwner owner = 0x2600007;
+    EXPECT_EQ(platform::zenity_open_arguments(owner, std::nullopt, "Locate FFmpeg"),
+              (V{"--modal", "--attach=39845895", "--file-selection", "--title=Locate FFmpeg"}));
+    EXPECT_EQ(platform::zenity_save_arguments(owner, "Studio.sorveltheme.json", "Export"),
+              (V{"--modal", "--attach=39845895", "--file-selection", "--title=Export", "--save",
+                 "--confirm-overwrite", "--filename=Studio.sorveltheme.json"}));
+    EXPECT_EQ(
+        platform::zenity_folder_arguments(owner, "Pick"),
+        (V{"--modal", "--attach=39845895", "--file-selection", "--directory", "--title=Pick"}));
+}
+
+// A dialog program that cannot start is a failure with the system's text, not a cancel.
+TEST(ZenityDialogs, AProgramThatCannotStartGivesTheSystemsText) {
+    const auto shown = platform::run_dialog_program("/no such folder/zenity", {});
+    ASSERT_FALSE(shown);
+#ifndef _WIN32
+    EXPECT_EQ(shown.error().text, "No such file or directory (os error 2)");
+#else
+    EXPECT_FALSE(shown.error().text.empty());
+#endif
+    const std::vector<std::string> cancel{"--print", "", "1"};
+    EXPECT_EQ(platform::run_dialog_program(recorder_program(), cancel), std::nullopt);
+    const std::vector<std::string> chosen{"--print", "/home/ana/a.json\n", "0"};
+    EXPECT_EQ(platform::run_dialog_program(recorder_program(), chosen), "/home/ana/a.json");
+}
+
+TEST(ProgramFileExtensions, OnlyWindowsNamesThem) {
+#ifdef _WIN32
+    EXPECT_EQ(platform::program_file_extensions(), std::vector<std::string>{"exe"});
+#else
+    EXPECT_TRUE(platform::program_file_extensions().empty());
+#endif
 }
 
 TEST(ZenityDialogs, AnswerLosesOneFinalLineFeed) {

@@ -152,6 +152,16 @@ std::string read_delivery_progress(const DeliveryTask& task) {
     return std::move(*text);
 }
 
+const std::string& read_delivery_progress_at(DeliveryTask& task,
+                                             std::chrono::steady_clock::time_point now) {
+    DeliveryTask::ProgressReading& reading = task.progress_reading();
+    if (!reading.at || now - *reading.at >= progress_read_interval) {
+        reading.text = read_delivery_progress(task);
+        reading.at = now;
+    }
+    return reading.text;
+}
+
 std::optional<DeliveryOutcome> poll_delivery_outcome(DeliveryTask& task) {
     return task.try_receive();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <expected>
 #include <future>
 #include <memory>
@@ -18,6 +19,8 @@
 namespace sorvel::delivery {
 
 inline constexpr std::string_view job_folder_prefix = "sorvel-delivery-";
+// The progress file is read no more often than this, however often the job's row is drawn.
+inline constexpr std::chrono::milliseconds progress_read_interval{100};
 inline constexpr std::string_view progress_placeholder = "Connecting to release service\u2026";
 inline constexpr std::string_view start_failure_prefix = "Could not start download service: ";
 inline constexpr std::string_view service_failure_message =
@@ -50,6 +53,12 @@ using DeliveryOutcome =
 // moved-from task asks nothing.
 class DeliveryTask {
 public:
+    // The progress text last read from the file and when it was read (none before the first).
+    struct ProgressReading {
+        std::string text;
+        std::optional<std::chrono::steady_clock::time_point> at;
+    };
+
     DeliveryTask(std::future<DeliveryOutcome> outcomes, std::string progress_path,
                  std::shared_ptr<std::atomic<bool>> cancel)
         : outcomes_(std::move(outcomes)),
@@ -62,6 +71,7 @@ public:
             outcomes_ = std::move(other.outcomes_);
             progress_path_ = std::move(other.progress_path_);
             cancel_ = std::move(other.cancel_);
+            progress_reading_ = std::move(other.progress_reading_);
         }
         return *this;
     }
@@ -71,6 +81,8 @@ public:
 
     // The job's "progress.txt".
     const std::string& progress_path() const { return progress_path_; }
+
+    ProgressReading& progress_reading() { return progress_reading_; }
 
     // Sets the shared cancel flag (nothing for a moved-from task).
     void request_stop() const noexcept {
@@ -84,6 +96,7 @@ private:
     std::future<DeliveryOutcome> outcomes_;
     std::string progress_path_;
     std::shared_ptr<std::atomic<bool>> cancel_;
+    ProgressReading progress_reading_;
 };
 
 // Starts a catalogue job (no version) or an install job of `version`. Fails, leaving no job
@@ -96,6 +109,12 @@ std::expected<DeliveryTask, std::string> start_delivery_job(const studio::Prefer
 // The text of the job's progress file, unchanged; the placeholder "Connecting to release
 // service…" while it cannot be read (not written yet, already removed, or not UTF-8).
 std::string read_delivery_progress(const DeliveryTask& task);
+
+// The progress text as read_delivery_progress gives it, read from the file only when no reading
+// was made yet or `now` is at least progress_read_interval after the last one; otherwise the
+// last reading's text.
+const std::string& read_delivery_progress_at(DeliveryTask& task,
+                                             std::chrono::steady_clock::time_point now);
 
 // Receives the outcome without waiting: the outcome, or none yet.
 std::optional<DeliveryOutcome> poll_delivery_outcome(DeliveryTask& task);

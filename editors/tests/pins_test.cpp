@@ -37,6 +37,18 @@ TEST(ProjectPin, InvalidVersionWritesNothing) {
     EXPECT_FALSE(scratch.exists("project.editor.json.bak"));
 }
 
+TEST(ProjectPin, MissingProjectFolderIsNotCreated) {
+    ScratchFolder scratch;
+    scratch.write("plain-file", "x");
+    for (const char* name : {"deleted", "deleted/deeper", "plain-file"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(write_project_pin(scratch.path(name), "1.0.0").error(),
+                  "Project folder is no longer available; use Locate project");
+    }
+    EXPECT_FALSE(scratch.exists("deleted"));
+    EXPECT_EQ(scratch.read("plain-file"), "x");
+}
+
 TEST(ProjectPin, ReadingRefuses) {
     struct Case {
         std::string bytes;

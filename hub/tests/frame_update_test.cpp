@@ -137,6 +137,21 @@ TEST_F(FrameUpdate, ChangedPreferencesAreReloadedAtMostOnceASecondAndNotWhileSet
     EXPECT_EQ(frames.context.zoom(), 1.25f);
 }
 
+// A reload that changes only the colours still asks for a frame, without any input.
+TEST_F(FrameUpdate, AReloadAsksForAFrame) {
+    HubApp app = create();
+    studio::Preferences changed = app.preferences;
+    changed.compact = !changed.compact;
+    ASSERT_TRUE(studio::save_preferences(changed));
+    frames.context.begin_frame(frames.now, {});
+    ASSERT_FALSE(frames.context.repaint_deadline());
+    clock_now += 2s;
+    reload_changed_preferences(app, frames.context);
+    ASSERT_EQ(app.preferences.compact, changed.compact);
+    ASSERT_TRUE(frames.context.repaint_deadline());
+    EXPECT_LE(*frames.context.repaint_deadline(), frames.now);
+}
+
 TEST_F(FrameUpdate, ReviewModeDoesNotFollowThePreferencesFile) {
     HubApp app = create({"--hub-review"});
     studio::Preferences changed = app.preferences;
@@ -159,6 +174,42 @@ TEST_F(FrameUpdate, AsksForFramesOnlyWhileAJobRuns) {
     frames.advance(100ms);
     frames.frame(app);
     EXPECT_FALSE(app.task);
+    EXPECT_FALSE(frames.context.repaint_deadline());
+}
+
+// An opener that fails as scripted and says it is still running while `running` is set.
+class FailingOpener final : public studio_ui::LinkOpener {
+public:
+    std::vector<std::string> failures;
+    bool running = false;
+    void open(std::string_view) override {}
+    void show_folder(std::string_view) override {}
+    std::vector<std::string> take_failures() override { return std::exchange(failures, {}); }
+    bool watching() const override { return running; }
+};
+
+TEST_F(FrameUpdate, FailedOpenersReachTheStatusLineWithoutInput) {
+    HubApp app = create();
+    app.task.reset();
+    auto opener = std::make_shared<FailingOpener>();
+    app.services.links = opener;
+    // While an opener runs, its end is looked at 100 ms later.
+    opener->running = true;
+    frames.frame(app);
+    ASSERT_TRUE(frames.context.repaint_deadline());
+    EXPECT_EQ(*frames.context.repaint_deadline(), frames.now + 100ms);
+    EXPECT_TRUE(app.status.empty());
+    // It ended with a failure: the status line says so, and a frame shows it at once.
+    opener->running = false;
+    opener->failures = {"Could not open /p/a (the opener ended with code 4)"};
+    frames.advance(100ms);
+    frames.frame(app);
+    EXPECT_EQ(app.status, "Could not open /p/a (the opener ended with code 4)");
+    ASSERT_TRUE(frames.context.repaint_deadline());
+    EXPECT_EQ(*frames.context.repaint_deadline(), frames.now);
+    // Nothing more to watch: no more frames.
+    frames.advance(16ms);
+    frames.frame(app);
     EXPECT_FALSE(frames.context.repaint_deadline());
 }
 

@@ -167,6 +167,13 @@ TEST_F(ProjectsPageTest, CancelOrAFileWithoutParentChangesNothing) {
     EXPECT_EQ(app.status, "");
 }
 
+TEST_F(ProjectsPageTest, ADialogThatCannotBeShownGivesTheSystemsText) {
+    dialogs->answers = {std::unexpected("No such file or directory (os error 2)")};
+    add_project(app);
+    EXPECT_EQ(app.status, "No such file or directory (os error 2)");
+    EXPECT_EQ(stand_ins.remembers, 0);
+}
+
 TEST_F(ProjectsPageTest, AFolderThatIsNoProjectShowsWhyAndChangesNothing) {
     // Remembering opens the folder first; its failure is the status unchanged.
     app.services.remember_project = [](studio::Library& library, std::string_view folder,

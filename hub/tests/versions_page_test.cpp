@@ -225,6 +225,13 @@ TEST_F(AddEditorFolder, AnIncompleteInstallationShowsTheCompletenessMessage) {
     EXPECT_TRUE(app.library.installations.empty());
 }
 
+TEST_F(AddEditorFolder, APickerThatCannotBeShownGivesTheSystemsText) {
+    stand_ins.dialogs->answers = {std::unexpected("No such file or directory (os error 2)")};
+    add_editor_folder(app);
+    EXPECT_EQ(app.status, "No such file or directory (os error 2)");
+    EXPECT_EQ(stand_ins.registrations, 0);
+}
+
 TEST_F(AddEditorFolder, ACancelledPickerChangesNothing) {
     app.status = "kept";
     add_editor_folder(app);

@@ -13,36 +13,41 @@ namespace sorvel::test {
 
 class FakeFileDialogs : public studio::FileDialogs {
 public:
-    // The answers, in order; none is a cancelled dialog. A dialog with no answer left cancels.
-    std::deque<std::optional<std::string>> answers;
+    // The answers, in order; none is a cancelled dialog, an error one that could not be shown. A
+    // dialog with no answer left cancels.
+    std::deque<studio::DialogChoice> answers;
+    std::uintptr_t owner = 0;  // the window the dialogs were attached to
 
     // How each dialog was opened: "open", "save" or "folder".
     std::vector<std::string> opened;
     std::vector<std::optional<studio::FileFilter>> open_filters;
     std::vector<std::string> save_names;
-    std::vector<std::string> titles;  // of every open and folder dialog, in order
+    std::vector<std::string> titles;  // of every dialog, in order
 
-    std::optional<std::string> open_file(const std::optional<studio::FileFilter>& filter,
-                                         std::string_view title) override {
+    studio::DialogChoice open_file(const std::optional<studio::FileFilter>& filter,
+                                   std::string_view title) override {
         opened.emplace_back("open");
         titles.emplace_back(title);
         open_filters.push_back(filter);
         return next();
     }
-    std::optional<std::string> save_file(std::string_view default_name) override {
+    studio::DialogChoice save_file(std::string_view default_name, std::string_view title) override {
         opened.emplace_back("save");
+        titles.emplace_back(title);
         save_names.emplace_back(default_name);
         return next();
     }
-    std::optional<std::string> pick_folder(std::string_view title) override {
+    studio::DialogChoice pick_folder(std::string_view title) override {
         opened.emplace_back("folder");
         titles.emplace_back(title);
         return next();
     }
 
+    void attach_to(std::uintptr_t window) override { owner = window; }
+
 private:
-    std::optional<std::string> next() {
-        if (answers.empty()) return std::nullopt;
+    studio::DialogChoice next() {
+        if (answers.empty()) return std::optional<std::string>();
         auto answer = std::move(answers.front());
         answers.pop_front();
         return answer;

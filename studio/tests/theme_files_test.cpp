@@ -43,6 +43,18 @@ TEST_F(ThemeFiles, CancelledDialogsChangeNothing) {
     EXPECT_TRUE(scratch.snapshot().empty());
 }
 
+// Each dialog says what it is for; one that cannot be shown gives the system's text as the status.
+TEST_F(ThemeFiles, DialogsHaveTitlesAndAFailedDialogGivesItsText) {
+    const std::string failure = "No such file or directory (os error 2)";
+    dialogs.answers = {std::unexpected(failure), std::unexpected(failure)};
+    EXPECT_EQ(import_theme(dialogs, appearance), failure);
+    EXPECT_EQ(export_theme(dialogs, appearance.active), failure);
+    EXPECT_EQ(dialogs.titles,
+              (std::vector<std::string>{"Import a theme file", "Export the active theme"}));
+    EXPECT_EQ(appearance, make_default_appearance());
+    EXPECT_TRUE(scratch.snapshot().empty());
+}
+
 TEST_F(ThemeFiles, ImportFailuresLeaveTheThemes) {
     const std::string light = write_theme_pretty(theme_presets()[2]);
     const auto with_name = [&](std::string_view name) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/platform/file_dialogs.hpp"
 #include "core/platform/files.hpp"
 #include "studio/theme_files.hpp"
 #include "studio/ui/text.hpp"
@@ -88,10 +89,22 @@ void show_path_label(ui::Context& context, std::string_view path) {
 }
 
 // A folder picker button: a picked folder replaces `folder`; a cancel changes nothing.
+// Takes what a dialog gave: the chosen path into `target`, or the dialog's failure into the
+// window's status line; a cancel changes nothing.
+template <class Target>
+void take_dialog_choice(studio::DialogChoice chosen, Target& target, SettingsWindowState& state) {
+    if (!chosen) {
+        state.status = std::move(chosen.error());
+    } else if (*chosen) {
+        target = std::move(**chosen);
+    }
+}
+
+// The button's label is also the title of its folder dialog.
 void show_folder_choice(ui::Context& context, std::string_view label, std::string& folder,
-                        studio::FileDialogs& dialogs) {
+                        SettingsWindowState& state, studio::FileDialogs& dialogs) {
     if (!show_button(context, label).clicked) return;
-    if (auto picked = dialogs.pick_folder({})) folder = std::move(*picked);
+    take_dialog_choice(dialogs.pick_folder(label), folder, state);
 }
 
 // ---- Appearance -----------------------------------------------------------------------------
@@ -164,16 +177,17 @@ void show_canvas_defaults(studio::Preferences& preferences) {
 // ---- Projects & versions --------------------------------------------------------------------
 
 void show_projects(ui::Context& context, studio::Preferences& preferences,
-                   studio::FileDialogs& dialogs) {
+                   SettingsWindowState& state, studio::FileDialogs& dialogs) {
     show_label(context, "Default project folder");
     show_path_label(context, preferences.projects_root);
-    show_folder_choice(context, "Choose project folder", preferences.projects_root, dialogs);
+    show_folder_choice(context, "Choose project folder", preferences.projects_root, state, dialogs);
 }
 
 void show_editor_installations(ui::Context& context, studio::Preferences& preferences,
-                               studio::FileDialogs& dialogs) {
+                               SettingsWindowState& state, studio::FileDialogs& dialogs) {
     show_path_label(context, preferences.install_root);
-    show_folder_choice(context, "Choose installation folder", preferences.install_root, dialogs);
+    show_folder_choice(context, "Choose installation folder", preferences.install_root, state,
+                       dialogs);
     show_small(context,
                "Versions install side by side. Moving this preference does not move or delete "
                "existing versions.");
@@ -194,16 +208,19 @@ void show_preview(studio::Preferences& preferences) {
 }
 
 void show_video_import_tool(ui::Context& context, studio::Preferences& preferences,
-                            studio::FileDialogs& dialogs) {
+                            SettingsWindowState& state, studio::FileDialogs& dialogs) {
     if (preferences.ffmpeg_path) {
         show_path_label(context, *preferences.ffmpeg_path);
     } else {
         show_label(context, "Use the bundled tool or PATH");
     }
     if (show_button(context, "Locate FFmpeg").clicked) {
-        if (auto picked = dialogs.open_file(studio::FileFilter{"FFmpeg", {"exe"}}, {})) {
-            preferences.ffmpeg_path = std::move(*picked);
-        }
+        // Only where programs have an extension does a filter help; elsewhere every file shows.
+        const std::vector<std::string> extensions = platform::program_file_extensions();
+        std::optional<studio::FileFilter> filter;
+        if (!extensions.empty()) filter = studio::FileFilter{"FFmpeg", extensions};
+        take_dialog_choice(dialogs.open_file(filter, "Locate FFmpeg"), preferences.ffmpeg_path,
+                           state);
     }
     if (preferences.ffmpeg_path && show_button(context, "Use automatic discovery").clicked) {
         preferences.ffmpeg_path.reset();
@@ -317,14 +334,16 @@ void show_settings_section(ui::Context& context, SettingsSection section,
             break;
         case SettingsSection::ProjectsAndVersions:
             show_settings_card(context, "PROJECTS",
-                               [&] { show_projects(context, preferences, dialogs); });
-            show_settings_card(context, "EDITOR INSTALLATIONS",
-                               [&] { show_editor_installations(context, preferences, dialogs); });
+                               [&] { show_projects(context, preferences, state, dialogs); });
+            show_settings_card(context, "EDITOR INSTALLATIONS", [&] {
+                show_editor_installations(context, preferences, state, dialogs);
+            });
             break;
         case SettingsSection::Media:
             show_settings_card(context, "PREVIEW", [&] { show_preview(preferences); });
-            show_settings_card(context, "VIDEO IMPORT TOOL",
-                               [&] { show_video_import_tool(context, preferences, dialogs); });
+            show_settings_card(context, "VIDEO IMPORT TOOL", [&] {
+                show_video_import_tool(context, preferences, state, dialogs);
+            });
             break;
     }
 }

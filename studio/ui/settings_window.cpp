@@ -164,6 +164,7 @@ void show_settings_window(SettingsWindowState& state, ui::Context& context,
     const std::string before = compact_text(preferences);
     const float zoom_before = context.zoom();
     set_scale_slider_held(context, false);
+    const std::string status_before = state.status;
     bool open = state.open;
 
     const ImGuiViewport* screen = ImGui::GetMainViewport();
@@ -209,6 +210,8 @@ void show_settings_window(SettingsWindowState& state, ui::Context& context,
             state.pending.reset();
         }
     }
+    // The status is drawn before the save sets it: a frame shows it without waiting for input.
+    if (state.status != status_before) context.request_repaint();
     state.open = open;
 }
 

@@ -19,14 +19,71 @@ TEST(FrameSchedule, IdleDrawsNothingAndWaitsForEvents) {
 
 TEST(FrameSchedule, InputGivesItsFrameAndTwoMore) {
     FrameSchedule schedule;
-    const Clock::time_point t0{};
+    Clock::time_point now{};
     schedule.input_arrived();
     int frames = 0;
-    while (schedule.due(t0) && frames < 10) {
-        schedule.frame_started(t0);
+    while (schedule.due(now) && frames < 10) {
+        schedule.frame_started(now);
         ++frames;
+        now += 1s;
     }
     EXPECT_EQ(frames, 1 + FrameSchedule::frames_after_input);
+}
+
+TEST(FrameSchedule, FrameIntervalFollowsTheDisplayUpToSixtyAFrameSecond) {
+    const Clock::duration sixtieth = std::chrono::nanoseconds{16'666'666};
+    const struct {
+        int refresh_hz;
+        Clock::duration interval;
+    } cases[] = {
+        {0, sixtieth},   {-1, sixtieth},           {60, sixtieth},
+        {144, sixtieth}, {30, 2 * sixtieth + 1ns}, {50, 20ms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refresh_hz);
+        EXPECT_EQ(FrameSchedule::frame_interval_for(c.refresh_hz), c.interval);
+    }
+}
+
+// A frame asked for at once in every frame (a spinner) is drawn no faster than the interval, and
+// the loop is told to wait until the next one may be drawn.
+TEST(FrameSchedule, RequestsInEveryFrameComeAtMostOncePerInterval) {
+    FrameSchedule schedule;
+    const Clock::duration interval = FrameSchedule::frame_interval_for(60);
+    schedule.set_min_interval(interval);
+    const Clock::time_point t0{};
+    int frames = 0;
+    schedule.request_now();
+    // One second of a loop waking every 0.1 ms, each frame asking for the next at once.
+    for (Clock::time_point now = t0; now < t0 + 1s; now += 100us) {
+        if (!schedule.due(now)) {
+            ASSERT_TRUE(schedule.wait_until());
+            EXPECT_GT(*schedule.wait_until(), now);
+            continue;
+        }
+        schedule.frame_started(now);
+        ++frames;
+        schedule.request_now();
+    }
+    EXPECT_EQ(frames, 60);
+}
+
+TEST(FrameSchedule, InputAndDeadlinesWaitForTheInterval) {
+    FrameSchedule schedule;
+    schedule.set_min_interval(20ms);
+    const Clock::time_point t0{};
+    schedule.input_arrived();
+    ASSERT_TRUE(schedule.due(t0));
+    schedule.frame_started(t0);
+    EXPECT_FALSE(schedule.due(t0 + 19ms));
+    EXPECT_EQ(schedule.wait_until(), t0 + 20ms);
+    EXPECT_TRUE(schedule.due(t0 + 20ms));
+    schedule.frame_started(t0 + 20ms);
+    schedule.frame_started(t0 + 40ms);
+    schedule.request_at(t0 + 45ms);
+    EXPECT_EQ(schedule.wait_until(), t0 + 60ms);
+    EXPECT_FALSE(schedule.due(t0 + 59ms));
+    EXPECT_TRUE(schedule.due(t0 + 60ms));
 }
 
 TEST(FrameSchedule, KeepsTheEarliestDeadline) {

@@ -1,4 +1,4 @@
-// Opening a web address on POSIX: xdg-open, detached.
+// Opening a web address on POSIX: xdg-open, watched, its output on the null device.
 #include <cerrno>
 #include <string>
 
@@ -7,10 +7,12 @@
 
 namespace sorvel::platform {
 
-OsResult<void> open_in_browser(std::string_view address) {
+OsResult<std::optional<WatchedProcess>> open_in_browser(std::string_view address) {
     if (address.find('\0') != std::string_view::npos) return std::unexpected(os_error(EINVAL));
     const std::string arguments[] = {std::string(address)};
-    return start_detached("/usr/bin/xdg-open", arguments);
+    auto opener = WatchedProcess::start("/usr/bin/xdg-open", arguments);
+    if (!opener) return std::unexpected(std::move(opener.error()));
+    return std::optional<WatchedProcess>(std::move(*opener));
 }
 
 }  // namespace sorvel::platform

@@ -1,32 +1,21 @@
-// The file dialogs on POSIX: zenity, started directly with an argument vector, its answer read
-// through a pipe.
-#include <vector>
-
+// The file dialogs on POSIX: zenity, started directly with an argument vector, attached to the
+// owner's window, its answer read through a pipe.
 #include "core/platform/file_dialogs.hpp"
-#include "core/platform/process.hpp"
 
 namespace sorvel::platform {
-namespace {
 
-std::optional<std::string> run_zenity(const std::vector<std::string>& arguments) {
-    auto ran = run_for_output(zenity_program, arguments);
-    if (!ran) return std::nullopt;  // zenity missing or not startable: as if cancelled
-    return zenity_choice(ran->exit_code, std::move(ran->output));
+DialogResult open_file_dialog(DialogOwner owner, const std::optional<DialogFilter>& filter,
+                              std::string_view title) {
+    return run_dialog_program(zenity_program, zenity_open_arguments(owner, filter, title));
 }
 
-}  // namespace
-
-std::optional<std::string> open_file_dialog(const std::optional<DialogFilter>& filter,
-                                            std::string_view title) {
-    return run_zenity(zenity_open_arguments(filter, title));
+DialogResult save_file_dialog(DialogOwner owner, std::string_view default_name,
+                              std::string_view title) {
+    return run_dialog_program(zenity_program, zenity_save_arguments(owner, default_name, title));
 }
 
-std::optional<std::string> save_file_dialog(std::string_view default_name) {
-    return run_zenity(zenity_save_arguments(default_name));
-}
-
-std::optional<std::string> pick_folder_dialog(std::string_view title) {
-    return run_zenity(zenity_folder_arguments(title));
+DialogResult pick_folder_dialog(DialogOwner owner, std::string_view title) {
+    return run_dialog_program(zenity_program, zenity_folder_arguments(owner, title));
 }
 
 }  // namespace sorvel::platform

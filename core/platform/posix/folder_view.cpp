@@ -5,7 +5,7 @@
 
 namespace sorvel::platform {
 
-OsResult<void> show_folder(std::string_view folder) {
+OsResult<std::optional<WatchedProcess>> show_folder(std::string_view folder) {
     return open_in_browser(folder);
 }
 

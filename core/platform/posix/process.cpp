@@ -183,6 +183,19 @@ OsResult<ProgramOutput> run_for_output(std::string_view program,
     return result;
 }
 
+void WatchedProcess::detach() noexcept {
+    if (native_ == invalid) return;
+    try {
+        std::thread([child = static_cast<pid_t>(native_)] {
+            int status = 0;
+            wait_for(child, status, 0);
+        }).detach();
+    } catch (...) {
+        // No thread for the collector: the ended child stays a zombie until this process ends.
+    }
+    release();
+}
+
 void WatchedProcess::release() noexcept {
     native_ = invalid;
 }

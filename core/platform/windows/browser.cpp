@@ -6,7 +6,7 @@
 
 namespace sorvel::platform {
 
-OsResult<void> open_in_browser(std::string_view address) {
+OsResult<std::optional<WatchedProcess>> open_in_browser(std::string_view address) {
     const auto name = windows::path_name(address);
     if (!name) return std::unexpected(os_error(ERROR_INVALID_PARAMETER));
     const HINSTANCE result =
@@ -14,7 +14,7 @@ OsResult<void> open_in_browser(std::string_view address) {
     // Values above 32 mean success; the others are the shell's own codes, told here as the
     // system errors they stand for (the low ones are system error codes already).
     const auto code = reinterpret_cast<std::intptr_t>(result);
-    if (code > 32) return {};
+    if (code > 32) return std::optional<WatchedProcess>();
     switch (code) {
         case 0:
             return std::unexpected(os_error(ERROR_OUTOFMEMORY));

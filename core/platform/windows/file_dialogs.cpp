@@ -1,5 +1,6 @@
 // The file dialogs on Windows: the shell's common item dialogs (IFileOpenDialog with
-// FOS_PICKFOLDERS for folders, IFileSaveDialog), shown modally on the calling thread.
+// FOS_PICKFOLDERS for folders, IFileSaveDialog), shown modally to their owner on the calling
+// thread.
 #include <objbase.h>
 #include <shobjidl.h>
 
@@ -44,29 +45,39 @@ private:
     T* pointer_ = nullptr;
 };
 
-// Shows the dialog (set up by `prepare`) and gives the file-system path of its result.
+// A failed COM call as the system's text (FormatMessage knows HRESULTs too).
+std::unexpected<OsError> com_failure(HRESULT result) {
+    return std::unexpected(os_error(static_cast<std::uint32_t>(result)));
+}
+
+// Shows the dialog (set up by `prepare`) modal to `owner` and gives the file-system path of its
+// result; none when the user cancels.
 template <class Dialog, class Prepare>
-std::optional<std::string> show_dialog(REFCLSID kind, Prepare&& prepare) {
+DialogResult show_dialog(DialogOwner owner, REFCLSID kind, Prepare&& prepare) {
     const ComScope com;
     ComPtr<Dialog> dialog;
-    if (FAILED(::CoCreateInstance(kind, nullptr, CLSCTX_INPROC_SERVER, __uuidof(Dialog),
-                                  reinterpret_cast<void**>(dialog.out())))) {
-        return std::nullopt;
+    if (HRESULT made = ::CoCreateInstance(kind, nullptr, CLSCTX_INPROC_SERVER, __uuidof(Dialog),
+                                          reinterpret_cast<void**>(dialog.out()));
+        FAILED(made)) {
+        return com_failure(made);
     }
     FILEOPENDIALOGOPTIONS options = 0;
-    if (FAILED(dialog->GetOptions(&options)) ||
-        FAILED(dialog->SetOptions(options | FOS_FORCEFILESYSTEM)) || FAILED(prepare(*dialog))) {
-        return std::nullopt;
+    if (HRESULT got = dialog->GetOptions(&options); FAILED(got)) return com_failure(got);
+    if (HRESULT set = dialog->SetOptions(options | FOS_FORCEFILESYSTEM); FAILED(set)) {
+        return com_failure(set);
     }
-    if (FAILED(dialog->Show(nullptr))) return std::nullopt;  // cancelled, or failed to show
+    if (HRESULT prepared = prepare(*dialog); FAILED(prepared)) return com_failure(prepared);
+    const HRESULT shown = dialog->Show(reinterpret_cast<HWND>(owner));
+    if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::optional<std::string>();
+    if (FAILED(shown)) return com_failure(shown);
     ComPtr<IShellItem> item;
-    if (FAILED(dialog->GetResult(item.out()))) return std::nullopt;
+    if (FAILED(dialog->GetResult(item.out()))) return std::optional<std::string>();
     PWSTR name = nullptr;
-    if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &name))) return std::nullopt;
+    if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &name))) return std::optional<std::string>();
     std::string path = windows::narrow(name);
     ::CoTaskMemFree(name);
-    if (path.empty()) return std::nullopt;
-    return path;
+    if (path.empty()) return std::optional<std::string>();
+    return std::optional<std::string>(std::move(path));
 }
 
 }  // namespace
@@ -77,9 +88,9 @@ HRESULT set_title(IFileDialog& dialog, std::string_view title) {
     return dialog.SetTitle(windows::wide(title).c_str());
 }
 
-std::optional<std::string> open_file_dialog(const std::optional<DialogFilter>& filter,
-                                            std::string_view title) {
-    return show_dialog<IFileOpenDialog>(CLSID_FileOpenDialog, [&](IFileOpenDialog& dialog) {
+DialogResult open_file_dialog(DialogOwner owner, const std::optional<DialogFilter>& filter,
+                              std::string_view title) {
+    return show_dialog<IFileOpenDialog>(owner, CLSID_FileOpenDialog, [&](IFileOpenDialog& dialog) {
         if (HRESULT titled = set_title(dialog, title); FAILED(titled)) return titled;
         if (!filter) return S_OK;
         std::wstring patterns;
@@ -93,14 +104,16 @@ std::optional<std::string> open_file_dialog(const std::optional<DialogFilter>& f
     });
 }
 
-std::optional<std::string> save_file_dialog(std::string_view default_name) {
-    return show_dialog<IFileSaveDialog>(CLSID_FileSaveDialog, [&](IFileSaveDialog& dialog) {
+DialogResult save_file_dialog(DialogOwner owner, std::string_view default_name,
+                              std::string_view title) {
+    return show_dialog<IFileSaveDialog>(owner, CLSID_FileSaveDialog, [&](IFileSaveDialog& dialog) {
+        if (HRESULT titled = set_title(dialog, title); FAILED(titled)) return titled;
         return dialog.SetFileName(windows::wide(default_name).c_str());
     });
 }
 
-std::optional<std::string> pick_folder_dialog(std::string_view title) {
-    return show_dialog<IFileOpenDialog>(CLSID_FileOpenDialog, [&](IFileOpenDialog& dialog) {
+DialogResult pick_folder_dialog(DialogOwner owner, std::string_view title) {
+    return show_dialog<IFileOpenDialog>(owner, CLSID_FileOpenDialog, [&](IFileOpenDialog& dialog) {
         if (HRESULT titled = set_title(dialog, title); FAILED(titled)) return titled;
         FILEOPENDIALOGOPTIONS options = 0;
         if (HRESULT got = dialog.GetOptions(&options); FAILED(got)) return got;

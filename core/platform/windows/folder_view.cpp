@@ -1,4 +1,5 @@
-// Showing a folder on Windows: explorer.exe of the Windows folder, detached.
+// Showing a folder on Windows: explorer.exe of the Windows folder, detached, its standard streams
+// on the null device.
 #include <string>
 
 #include "core/platform/folder_view.hpp"
@@ -7,7 +8,7 @@
 
 namespace sorvel::platform {
 
-OsResult<void> show_folder(std::string_view folder) {
+OsResult<std::optional<WatchedProcess>> show_folder(std::string_view folder) {
     if (folder.find('\0') != std::string_view::npos) {
         return std::unexpected(os_error(ERROR_INVALID_PARAMETER));
     }
@@ -23,7 +24,10 @@ OsResult<void> show_folder(std::string_view folder) {
     windows_folder.resize(length);
     const std::string explorer = join_path(windows::narrow(windows_folder), "explorer.exe");
     const std::string arguments[] = {std::string(folder)};
-    return start_detached(explorer, arguments);
+    auto started = WatchedProcess::start(explorer, arguments);
+    if (!started) return std::unexpected(std::move(started.error()));
+    started->detach();
+    return std::optional<WatchedProcess>();
 }
 
 }  // namespace sorvel::platform

@@ -203,6 +203,10 @@ void WatchedProcess::terminate() noexcept {
     release();
 }
 
+void WatchedProcess::detach() noexcept {
+    release();
+}
+
 void WatchedProcess::release() noexcept {
     if (native_ != invalid) ::CloseHandle(reinterpret_cast<HANDLE>(native_));
     native_ = invalid;

@@ -425,5 +425,27 @@ TEST(DeliveryProgress, FileTextOrThePlaceholder) {
     }
 }
 
+// However often the row is drawn, the file is read again only 100 ms after the last reading.
+TEST(DeliveryProgress, ReadAtMostEveryHundredMilliseconds) {
+    using namespace std::chrono_literals;
+    const ScratchFolder scratch;
+    HandMadeTask made;
+    DeliveryTask task = made.task(scratch.path("progress.txt"));
+    const std::chrono::steady_clock::time_point t0{};
+    scratch.write("progress.txt", "first");
+    EXPECT_EQ(read_delivery_progress_at(task, t0), "first");
+    scratch.write("progress.txt", "second");
+    const struct {
+        std::chrono::milliseconds at;
+        const char* shown;
+    } looks[] = {{0ms, "first"}, {16ms, "first"}, {99ms, "first"}, {100ms, "second"}};
+    for (const auto& look : looks) {
+        EXPECT_EQ(read_delivery_progress_at(task, t0 + look.at), look.shown) << look.at.count();
+    }
+    scratch.write("progress.txt", "third");
+    EXPECT_EQ(read_delivery_progress_at(task, t0 + 199ms), "second");
+    EXPECT_EQ(read_delivery_progress_at(task, t0 + 200ms), "third");
+}
+
 }  // namespace
 }  // namespace sorvel::delivery

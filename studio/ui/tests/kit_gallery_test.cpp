@@ -37,6 +37,7 @@ struct Probe {
 class NoLinks final : public LinkOpener {
 public:
     void open(std::string_view) override {}
+    void show_folder(std::string_view) override {}
 };
 
 // A window filling a part of the main window, with its own fill and margin.

@@ -139,6 +139,7 @@ class FakeOpener final : public LinkOpener {
 public:
     std::vector<std::string> opened;
     void open(std::string_view address) override { opened.emplace_back(address); }
+    void show_folder(std::string_view) override {}
 };
 
 TEST_F(Kit, HyperlinkOpensItsAddressOnClick) {

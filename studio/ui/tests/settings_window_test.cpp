@@ -96,6 +96,9 @@ TEST_F(SettingsHarness, ADragSavesOnceMoreThan600MillisecondsAfterItsLastMovemen
     EXPECT_TRUE(saved());
     EXPECT_EQ(state.status, "Preferences saved");
     EXPECT_FALSE(state.pending);
+    // The status appeared after the window was drawn: the next frame is asked for at once.
+    ASSERT_TRUE(driver.context.repaint_deadline());
+    EXPECT_LE(*driver.context.repaint_deadline(), now);
     now += 1s;
     frame();
     EXPECT_FALSE(saved());
