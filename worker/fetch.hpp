@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "worker/download_sink.hpp"
 
@@ -28,7 +30,9 @@ std::expected<WrittenFile, std::string> fetch(
     const std::string& progress_path,
     std::chrono::milliseconds header_timeout = default_header_timeout);
 
-// "Response status code does not indicate success: 404 (Not Found)."
-std::string status_failure(long status);
+// "Response status code does not indicate success: 404 (Not Found).": the reason is the one of
+// the response's status line when it has one, as the script's HTTP client takes it; otherwise
+// the standard phrase of the status, or nothing for a status without one.
+std::string status_failure(long status, std::optional<std::string_view> reason = std::nullopt);
 
 }  // namespace sorvel::worker

@@ -158,6 +158,10 @@ TEST(WorkerStatusFailure, BuiltFromTheStatus) {
     EXPECT_EQ(status_failure(500),
               "Response status code does not indicate success: 500 (Internal Server Error).");
     EXPECT_EQ(status_failure(599), "Response status code does not indicate success: 599 ().");
+    // The response's own phrase wins, even an empty one.
+    EXPECT_EQ(status_failure(500, "Broken"),
+              "Response status code does not indicate success: 500 (Broken).");
+    EXPECT_EQ(status_failure(404, ""), "Response status code does not indicate success: 404 ().");
 }
 
 constexpr std::uint32_t unix_file = 0100644u << 16;
