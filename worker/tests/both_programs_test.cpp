@@ -1,0 +1,651 @@
+// One table of delivery cases, each run through the native delivery program and through the
+// shipped script under PowerShell 7, against the loopback HTTPS release service, on job folders
+// laid out as the hub lays them out. What each program leaves is compared: exit code, error
+// file, result file, progress file and the installation folder.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "editors/delivery/script_messages.hpp"
+#include "worker/delivery_run.hpp"
+#include "worker/tests/delivery_job.hpp"
+#include "worker/tests/https_server.hpp"
+#include "worker/tests/powershell.hpp"
+#include "worker/tests/test_pki.hpp"
+#include "worker/tests/zip_writer.hpp"
+
+namespace sorvel::worker::testing {
+namespace {
+
+namespace message = delivery::script_message;
+using namespace std::chrono_literals;
+
+// What a program left behind, with the job folder's path written "<job>", the installation
+// folder's "<install>" and the random part of a staging folder's name "*".
+struct Left {
+    int exit_code = -1;
+    std::optional<std::string> error;
+    std::optional<std::string> result;
+    std::optional<std::string> progress;
+    std::vector<std::string> installation;
+};
+
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+}
+
+// A staging folder's name is ".install-" and 32 lower-case hexadecimal digits.
+std::string without_staging_names(std::string line) {
+    const std::string prefix = ".install-";
+    for (std::size_t at = line.find(prefix); at != std::string::npos;
+         at = line.find(prefix, at + 1)) {
+        const std::string digits = line.substr(at + prefix.size(), 32);
+        if (digits.size() == 32 &&
+            digits.find_first_not_of("0123456789abcdef") == std::string::npos)
+            line.replace(at + prefix.size(), 32, "*");
+    }
+    return line;
+}
+
+Left left_by(const DeliveryJob& job, int exit_code) {
+    const auto normal = [&](std::optional<std::string> text) {
+        if (text) {
+            replace_all(*text, job.install_root(), "<install>");
+            replace_all(*text, job.folder(), "<job>");
+            *text = without_staging_names(*text);
+        }
+        return text;
+    };
+    Left left{.exit_code = exit_code,
+              .error = normal(job.error()),
+              .result = normal(job.result()),
+              .progress = normal(job.progress()),
+              .installation = {}};
+    for (const auto& line : folder_tree(job.install_root())) {
+        left.installation.push_back(without_staging_names(line));
+    }
+    return left;
+}
+
+// A difference that comes only from the platform, allowed where a case names it.
+enum class Allowed : std::uint8_t {
+    nothing,
+    // A failure outside the script's message table (TLS trust, the network, a damaged archive)
+    // carries .NET's own text in the script and the native libraries' text in the worker: both
+    // must fail with some text, and leave the same files otherwise.
+    system_message,
+};
+
+// The job a case asks for, and what the installation folder holds before it runs.
+struct JobSetup {
+    std::string action = "install";
+    std::string url;
+    std::optional<std::string> version = "1.2.3";
+    // Copy these as the fixture folder's "catalog.json" and "editor.zip" instead of downloading.
+    std::optional<std::pair<std::string, std::string>> fixtures;
+    std::vector<std::string> existing_folders;
+};
+
+JobSetup catalogue_job(std::string url, std::string action = "catalog") {
+    JobSetup setup;
+    setup.action = std::move(action);
+    setup.url = std::move(url);
+    setup.version = std::nullopt;
+    return setup;
+}
+
+JobSetup install_job(std::string url, std::string version = "1.2.3") {
+    JobSetup setup;
+    setup.url = std::move(url);
+    setup.version = std::move(version);
+    return setup;
+}
+
+struct Case {
+    std::string name;
+    std::function<JobSetup(HttpsServer&)> setup;
+    std::string error;  // the error file both programs must write; empty for success
+    Allowed allowed = Allowed::nothing;
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) {
+    return out << c.name;
+}
+
+EVP_PKEY* publisher() {
+    return test_pki().publisher_key.get();
+}
+
+std::string signed_catalog(const std::vector<TestRelease>& releases, std::uint32_t schema = 1,
+                           const std::string& product = "SorvelEditor") {
+    return envelope(catalog_json(releases, schema, product), publisher());
+}
+
+// A catalogue job on "/catalog.json", which serves `envelope_text`.
+std::function<JobSetup(HttpsServer&)> catalogue_of(std::string envelope_text,
+                                                   std::string action = "catalog") {
+    return [=](HttpsServer& server) {
+        server.route("/catalog.json", body_of(envelope_text));
+        return catalogue_job(server.url("/catalog.json"), action);
+    };
+}
+
+// A catalogue job on `path` after `routes` were added.
+std::function<JobSetup(HttpsServer&)> catalogue_at(
+    std::string path, std::function<void(HttpsServer&, const std::string& envelope)> routes) {
+    return [=](HttpsServer& server) {
+        const std::string envelope_text = signed_catalog({});
+        server.route("/catalog.json", body_of(envelope_text));
+        routes(server, envelope_text);
+        return catalogue_job(server.url(path));
+    };
+}
+
+using ReleaseChange = std::function<void(TestRelease&, HttpsServer&)>;
+
+// An install job of `requested` from a catalogue of one release describing `package` served at
+// "/editor.zip" (after `change`), the package served as `response` says.
+std::function<JobSetup(HttpsServer&)> install_of(
+    std::vector<ZipEntry> entries, ReleaseChange change = {}, std::string requested = "1.2.3",
+    std::function<Response(const std::string& package)> response = {}) {
+    return [=](HttpsServer& server) {
+        const std::string package = zip_archive(entries);
+        server.route("/editor.zip", response ? response(package) : body_of(package));
+        TestRelease release = release_of(package, "1.2.3", server.url("/editor.zip"));
+        if (change) change(release, server);
+        server.route("/catalog.json", body_of(signed_catalog({release})));
+        return install_job(server.url("/catalog.json"), requested);
+    };
+}
+
+std::vector<ZipEntry> good_package() {
+    return package_entries("1.2.3");
+}
+
+// The good package with `entry` inserted after its first entry.
+std::vector<ZipEntry> with_entry(ZipEntry entry, std::size_t at = 1) {
+    auto entries = good_package();
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+    return entries;
+}
+
+std::vector<ZipEntry> without(const std::string& name) {
+    auto entries = good_package();
+    std::erase_if(entries, [&](const ZipEntry& e) { return e.name == name; });
+    return entries;
+}
+
+std::vector<ZipEntry> with_version_record(std::string record) {
+    auto entries = good_package();
+    entries[3].data = std::move(record);
+    return entries;
+}
+
+// One stored entry that makes the archive exactly `size` bytes long (its name is 10 bytes:
+// headers and end record take 118).
+std::vector<ZipEntry> archive_of_size(std::size_t size) {
+    return {ZipEntry("filler.bin", std::string(size - 118, 'f'))};
+}
+
+std::string port_of(const HttpsServer& server) {
+    return std::to_string(server.port());
+}
+
+std::string with_missing(std::string_view file) {
+    return std::string(message::package_missing) + std::string(file);
+}
+
+std::vector<Case> cases() {
+    std::vector<Case> table{
+        // The catalogue action.
+        {"CatalogueAction",
+         catalogue_of(signed_catalog({release_of("x", "1.2.3", "https://127.0.0.1:1/x.zip")})), ""},
+        // The result is the payload as signed, dates and all.
+        {"CatalogueKeepsItsTexts",
+         catalogue_of(envelope(
+             "{\"schema\":1,\"product\":\"SorvelEditor\",\"news\":[{\"title\":\"T\","
+             "\"date\":\"2026-01-01T10:00:00+02:00\",\"body\":\"\\u00e9 <&>\",\"url\":null},"
+             "{\"title\":\"T\",\"date\":\"\\/Date(1234)\\/\",\"body\":\"\"}],\"extra\":1.50}",
+             publisher())),
+         ""},
+        {"CatalogueActionInAnyCase", catalogue_of(signed_catalog({}), "CATALOG"), ""},
+        {"ProductInAnyCase", catalogue_of(signed_catalog({}, 1, "sorveleditor")), ""},
+        {"UnknownAction", catalogue_of(signed_catalog({}), "uninstall"),
+         std::string(message::unknown_action)},
+
+        // Addresses and redirects.
+        {"PlainHttpCatalogueAddress",
+         [](HttpsServer& server) {
+             return catalogue_job("http://127.0.0.1:" + port_of(server) + "/catalog.json");
+         },
+         std::string(message::insecure_address)},
+        {"CredentialsInTheCatalogueAddress",
+         [](HttpsServer& server) {
+             return catalogue_job("https://user:pw@127.0.0.1:" + port_of(server) + "/catalog.json");
+         },
+         std::string(message::insecure_address)},
+        {"RelativeCatalogueAddress", [](HttpsServer&) { return catalogue_job("/catalog.json"); },
+         std::string(message::insecure_address)},
+        {"FiveRedirectsThenTheCatalogue",
+         catalogue_at("/hop/4",
+                      [](HttpsServer& server, const std::string&) {
+                          server.route("/hop/0", redirect_to("../catalog.json"));
+                          for (int n = 1; n <= 5; ++n)
+                              server.route("/hop/" + std::to_string(n),
+                                           redirect_to(std::to_string(n - 1), 301 + n % 3));
+                      }),
+         ""},
+        {"SixRedirects",
+         catalogue_at("/hop/5",
+                      [](HttpsServer& server, const std::string&) {
+                          server.route("/hop/0", redirect_to("../catalog.json"));
+                          for (int n = 1; n <= 5; ++n)
+                              server.route("/hop/" + std::to_string(n),
+                                           redirect_to(std::to_string(n - 1)));
+                      }),
+         std::string(message::too_many_redirects)},
+        {"RedirectToPlainHttp",
+         catalogue_at("/to-http",
+                      [](HttpsServer& server, const std::string&) {
+                          server.route(
+                              "/to-http",
+                              redirect_to("http://127.0.0.1:" + port_of(server) + "/catalog.json"));
+                      }),
+         std::string(message::unsafe_redirect)},
+        {"RedirectWithCredentials",
+         catalogue_at("/to-user",
+                      [](HttpsServer& server, const std::string&) {
+                          server.route("/to-user", redirect_to("https://user@127.0.0.1:" +
+                                                               port_of(server) + "/catalog.json"));
+                      }),
+         std::string(message::unsafe_redirect)},
+        {"RedirectWithoutLocation",
+         catalogue_at("/nowhere",
+                      [](HttpsServer& server, const std::string&) {
+                          Response no_location;
+                          no_location.status = 302;
+                          server.route("/nowhere", no_location);
+                      }),
+         std::string(message::unsafe_redirect)},
+        {"NotFound", catalogue_at("/missing", [](HttpsServer&, const std::string&) {}),
+         "Response status code does not indicate success: 404 (Not Found)."},
+        {"ServerError",
+         catalogue_at("/broken",
+                      [](HttpsServer& server, const std::string&) {
+                          Response broken;
+                          broken.status = 500;
+                          broken.reason = "Broken";
+                          server.route("/broken", broken);
+                      }),
+         "Response status code does not indicate success: 500 (Broken)."},
+        {"ServiceUnavailableWithoutReason",
+         catalogue_at("/busy",
+                      [](HttpsServer& server, const std::string&) {
+                          Response busy;
+                          busy.status = 503;
+                          busy.reason = "";
+                          server.route("/busy", busy);
+                      }),
+         // .NET (PowerShell 7) leaves out " ()" for a blank reason phrase; the .NET Framework of
+         // Windows PowerShell 5.1 writes it, as the native program does.
+         "", Allowed::system_message},
+
+        // Lengths of the envelope.
+        {"EnvelopeOfExactlyTheLimit",
+         catalogue_at("/exact",
+                      [](HttpsServer& server, const std::string& envelope_text) {
+                          server.route("/exact",
+                                       body_of(envelope_text +
+                                               std::string(262'144 - envelope_text.size(), ' ')));
+                      }),
+         ""},
+        {"EnvelopeAnnouncedOneByteTooLong",
+         catalogue_at("/over",
+                      [](HttpsServer& server, const std::string& envelope_text) {
+                          server.route("/over",
+                                       body_of(envelope_text +
+                                               std::string(262'145 - envelope_text.size(), ' ')));
+                      }),
+         std::string(message::download_too_large)},
+        {"EnvelopeAnnouncedHuge",
+         catalogue_at("/announced",
+                      [](HttpsServer& server, const std::string& envelope_text) {
+                          Response announced = body_of(envelope_text);
+                          announced.length = Response::Length::announced;
+                          announced.announced = 1'000'000'000;
+                          server.route("/announced", announced);
+                      }),
+         std::string(message::download_too_large)},
+        {"EnvelopeWithoutLengthTooLong",
+         catalogue_at("/absent",
+                      [](HttpsServer& server, const std::string& envelope_text) {
+                          Response absent = body_of(envelope_text + std::string(400'000, ' '));
+                          absent.length = Response::Length::absent;
+                          server.route("/absent", absent);
+                      }),
+         std::string(message::download_too_large)},
+        {"EnvelopeWithoutLength",
+         catalogue_at("/absent-fits",
+                      [](HttpsServer& server, const std::string& envelope_text) {
+                          Response absent = body_of(envelope_text);
+                          absent.length = Response::Length::absent;
+                          server.route("/absent-fits", absent);
+                      }),
+         ""},
+        {"EnvelopeFileAboveTheLimit",
+         [](HttpsServer&) {
+             const std::string exact = signed_catalog({});
+             JobSetup setup = catalogue_job("https://127.0.0.1:1/catalog.json");
+             setup.fixtures =
+                 std::pair{exact + std::string(262'145 - exact.size(), ' '), std::string()};
+             return setup;
+         },
+         std::string(message::catalog_too_large)},
+
+        // The signature and the catalogue.
+        {"PayloadChangedAfterSigning",
+         catalogue_of("{\"Payload\":\"" + base64(catalog_json({}, 1, "SorvelEditorX")) +
+                      "\",\"Signature\":\"" + base64(sign(publisher(), catalog_json({}))) + "\"}"),
+         std::string(message::bad_signature)},
+        {"SignedByAnotherKey", catalogue_of(envelope(catalog_json({}), impostor_key())),
+         std::string(message::bad_signature)},
+        {"EnvelopeWithoutSignature",
+         catalogue_of("{\"payload\":\"" + base64(catalog_json({})) + "\"}"),
+         std::string(message::bad_signature)},
+        {"EnvelopeNamesInAnyCase",
+         catalogue_of("{\"PAYLOAD\":\"" + base64(catalog_json({})) + "\",\"signature\":\"" +
+                      base64(sign(publisher(), catalog_json({}))) + "\"}"),
+         ""},
+        {"CatalogueOfSchemaTwo", catalogue_of(signed_catalog({}, 2)),
+         std::string(message::unsupported_catalog)},
+        {"CatalogueOfAnotherProduct", catalogue_of(signed_catalog({}, 1, "OtherEditor")),
+         std::string(message::unsupported_catalog)},
+
+        // Choosing the release.
+        {"InstallsTheRelease", install_of(good_package()), ""},
+        {"VersionInAnyCaseAndDigestInCapitals",
+         install_of(
+             package_entries("1.2.3-BETA"),
+             [](TestRelease& release, HttpsServer&) {
+                 release.version = "1.2.3-BETA";
+                 for (char& c : release.sha256) c = static_cast<char>(std::toupper(c));
+             },
+             "1.2.3-beta"),
+         ""},
+        {"InvalidVersion", install_of(good_package(), {}, "1.2"),
+         std::string(message::invalid_version)},
+        {"VersionNotInTheCatalogue",
+         install_of(good_package(),
+                    [](TestRelease& release, HttpsServer&) { release.version = "1.2.4"; }),
+         std::string(message::version_not_unique)},
+        {"VersionListedTwice",
+         [](HttpsServer& server) {
+             const std::string package = zip_archive(good_package());
+             server.route("/editor.zip", body_of(package));
+             const TestRelease release = release_of(package, "1.2.3", server.url("/editor.zip"));
+             server.route("/catalog.json", body_of(signed_catalog({release, release})));
+             return install_job(server.url("/catalog.json"));
+         },
+         std::string(message::version_not_unique)},
+        {"PackageOfNoBytes",
+         install_of(good_package(), [](TestRelease& release, HttpsServer&) { release.bytes = 0; }),
+         std::string(message::bad_package_description)},
+        {"PackageAboveTwoGibibytes",
+         install_of(good_package(),
+                    [](TestRelease& release, HttpsServer&) { release.bytes = 2'147'483'649; }),
+         std::string(message::bad_package_description)},
+        {"ProjectFormatTwo",
+         install_of(good_package(),
+                    [](TestRelease& release, HttpsServer&) { release.project_format = 2; }),
+         std::string(message::bad_package_description)},
+        {"DigestOneDigitShort",
+         install_of(good_package(),
+                    [](TestRelease& release, HttpsServer&) { release.sha256.pop_back(); }),
+         std::string(message::bad_package_description)},
+        {"DigestNotHexadecimal",
+         install_of(good_package(),
+                    [](TestRelease& release, HttpsServer&) { release.sha256[0] = 'g'; }),
+         std::string(message::bad_package_description)},
+        {"VersionAlreadyInstalled",
+         [](HttpsServer& server) {
+             JobSetup setup = install_of(good_package())(server);
+             setup.existing_folders = {"1.2.3"};
+             return setup;
+         },
+         std::string(message::destination_taken)},
+
+        // Downloading the package.
+        {"PlainHttpPackageAddress",
+         install_of(good_package(),
+                    [](TestRelease& release, HttpsServer& server) {
+                        release.url = "http://127.0.0.1:" + port_of(server) + "/editor.zip";
+                    }),
+         std::string(message::insecure_address)},
+        {"PackageAddressWithCredentials",
+         install_of(good_package(),
+                    [](TestRelease& release, HttpsServer& server) {
+                        release.url = "https://user@127.0.0.1:" + port_of(server) + "/editor.zip";
+                    }),
+         std::string(message::insecure_address)},
+        {"PackageLongerThanDescribed",
+         install_of(good_package(), {}, "1.2.3",
+                    [](const std::string& package) {
+                        Response longer = body_of(package + std::string(300'000, 'x'));
+                        longer.length = Response::Length::absent;
+                        return longer;
+                    }),
+         std::string(message::download_too_large)},
+        {"PackageAnnouncedLongerThanDescribed",
+         install_of(good_package(), {}, "1.2.3",
+                    [](const std::string& package) { return body_of(package + "x"); }),
+         std::string(message::download_too_large)},
+        {"PackageShorterThanDescribed",
+         install_of(good_package(), [](TestRelease& release, HttpsServer&) { release.bytes += 1; }),
+         std::string(message::package_mismatch)},
+        {"PackageOfAnotherDigest",
+         install_of(good_package(),
+                    [](TestRelease& release, HttpsServer&) {
+                        release.sha256 = sha256_hex("something else");
+                    }),
+         std::string(message::package_mismatch)},
+        {"ProgressAfterAQuarterMebibyte", install_of(archive_of_size(262'144)),
+         with_missing("Sorvel Editor.exe")},
+        {"ProgressAfterAWholeMebibyte", install_of(archive_of_size(1'048'576)),
+         with_missing("Sorvel Editor.exe")},
+
+        // Unpacking.
+        {"TooManyEntries",
+         [](HttpsServer& server) {
+             std::vector<ZipEntry> entries(10'001);
+             for (std::size_t i = 0; i < entries.size(); ++i)
+                 entries[i].name = "f" + std::to_string(i);
+             return install_of(entries)(server);
+         },
+         std::string(message::too_many_entries)},
+        {"DeclaredSizesAboveFourGibibytes", install_of([] {
+             auto entries = good_package();
+             entries.insert(entries.begin(),
+                            {ZipEntry("a/").declaring(0xFFFFFFFEu), ZipEntry("b/").declaring(3)});
+             return entries;
+         }()),
+         std::string(message::expanded_too_large)},
+        {"EmptyEntryName", install_of(with_entry(ZipEntry("", "x"), 6)),
+         std::string(message::entry_escapes)},
+        {"BackslashesReadAsSlashes",
+         install_of(with_entry(ZipEntry("resources\\more\\notes.txt", "notes"), 6)), ""},
+        {"NotAnArchive",
+         [](HttpsServer& server) {
+             const std::string package = "not an archive";
+             server.route("/editor.zip", body_of(package));
+             server.route("/catalog.json", body_of(signed_catalog({release_of(
+                                               package, "1.2.3", server.url("/editor.zip"))})));
+             return install_job(server.url("/catalog.json"));
+         },
+         "", Allowed::system_message},
+        {"PackageWithoutTheCommandLineTool", install_of(without("sorvel-cli.exe")),
+         with_missing("sorvel-cli.exe")},
+        {"RequiredFileThatIsAFolder", install_of([] {
+             auto entries = without("sorvel-player.exe");
+             entries.push_back(ZipEntry("sorvel-player.exe/"));
+             return entries;
+         }()),
+         with_missing("sorvel-player.exe")},
+        {"EntryOverAnEarlierOne", install_of(with_entry(ZipEntry("resources/readme.txt/"), 6)), "",
+         Allowed::system_message},
+        {"RecordOfAnotherVersion",
+         install_of(with_version_record(R"({"schema":1,"version":"1.2.4","project_format":1})")),
+         std::string(message::metadata_mismatch)},
+        {"RecordWithSchemaAsText",
+         install_of(with_version_record(R"({"schema":"1","version":"1.2.3","project_format":1})")),
+         std::string(message::metadata_mismatch)},
+        {"RecordWithFractionalFormat",
+         install_of(with_version_record(R"({"schema":1,"version":"1.2.3","project_format":1.0})")),
+         std::string(message::metadata_mismatch)},
+        {"RecordWithoutFormat",
+         install_of(with_version_record(R"({"schema":1,"version":"1.2.3"})")),
+         std::string(message::metadata_mismatch)},
+        {"RecordNamesInAnyCase",
+         install_of(with_version_record(R"({"SCHEMA":1,"Version":"1.2.3","Project_Format":1})")),
+         ""},
+
+        // Trust and the network.
+        {"UntrustedServerCertificate",
+         [](HttpsServer&) {
+             static HttpsServer impostor(untrusted_server(), 600s);
+             impostor.route("/catalog.json", body_of(signed_catalog({})));
+             return catalogue_job(impostor.url("/catalog.json"));
+         },
+         "", Allowed::system_message},
+        {"NothingListening", [](HttpsServer&) { return catalogue_job("https://127.0.0.1:1/c"); },
+         "", Allowed::system_message},
+    };
+
+    // Entry names and kinds the script refuses.
+    const struct {
+        const char* name;
+        const char* entry;
+        std::uint32_t attributes = 0100644u << 16;
+    } unsafe[] = {
+        {"UnsafeParentSegment", "bin/../../escape.txt"},
+        {"UnsafeDotSegment", "bin/./x.txt"},
+        {"UnsafeDriveLetter", "C:/x.txt"},
+        {"UnsafeStream", "x.txt:stream"},
+        {"UnsafeRootedName", "/etc/x.txt"},
+        {"UnsafeRootedBackslash", "\\x.txt"},
+        {"UnsafeFolderEndingInADot", "folder./x.txt"},
+        {"UnsafeNameEndingInASpace", "x.txt "},
+        {"UnsafeRepeatInAnotherCase", "Sorvel editor.EXE"},
+        {"UnsafeLink", "link", 0120777u << 16},
+    };
+    for (const auto& u : unsafe) {
+        table.push_back(
+            {u.name,
+             install_of(with_entry(ZipEntry(u.entry, "../../etc").with_attributes(u.attributes))),
+             std::string(message::unsafe_entry)});
+    }
+    return table;
+}
+
+// Makes each program's share of a case: the job folder, the installation folder's content, the
+// request, and the fixture folder when asked for.
+Left run_case(Program program, const JobSetup& setup) {
+    DeliveryJob job;
+    for (const auto& folder : setup.existing_folders) {
+        ::mkdir(job.install_root().c_str(), 0755);
+        ::mkdir((job.install_root() + "/" + folder).c_str(), 0755);
+    }
+    if (setup.fixtures) job.write_fixtures(setup.fixtures->first, setup.fixtures->second);
+    job.write_request(setup.action, setup.url, setup.version);
+    const int code = job.run(program, setup.fixtures.has_value());
+    return left_by(job, code);
+}
+
+void expect_same(const Case& c, const Left& worker, const Left& script) {
+    EXPECT_EQ(worker.exit_code, script.exit_code);
+    if (c.allowed == Allowed::system_message) {
+        EXPECT_NE(worker.error.value_or(""), "");
+        EXPECT_NE(script.error.value_or(""), "");
+    } else {
+        EXPECT_EQ(worker.error, script.error);
+    }
+    EXPECT_EQ(worker.result, script.result);
+    EXPECT_EQ(worker.progress, script.progress);
+    EXPECT_EQ(worker.installation, script.installation);
+}
+
+class ScriptAndWorker : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        trust_test_authority();
+        if (!powershell_program()) {
+            if (powershell_required()) FAIL() << powershell_missing_text();
+            GTEST_SKIP() << powershell_missing_text();
+        }
+    }
+};
+
+TEST_P(ScriptAndWorker, LeaveTheSame) {
+    const Case& c = GetParam();
+    HttpsServer server(test_pki().trusted_server, 120s);
+    const JobSetup setup = c.setup(server);
+    const Left worker = run_case(Program::worker, setup);
+    const Left script = run_case(Program::script, setup);
+    SCOPED_TRACE("worker error: " + worker.error.value_or("(none)") +
+                 "\nscript error: " + script.error.value_or("(none)"));
+    if (c.allowed == Allowed::system_message) {
+        EXPECT_EQ(script.exit_code, exit_failure);
+    } else {
+        EXPECT_EQ(script.exit_code, c.error.empty() ? exit_success : exit_failure);
+        EXPECT_EQ(script.error, c.error.empty() ? std::nullopt : std::optional(c.error));
+    }
+    expect_same(c, worker, script);
+}
+
+INSTANTIATE_TEST_SUITE_P(Delivery, ScriptAndWorker, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return info.param.name; });
+
+// The hub cancels a job by ending its process. Killed in the middle of the package's download,
+// each program leaves the job folder with its progress and the part of the package received,
+// no error or result file, and nothing in the installation folder; the hub's worker then reports
+// the cancellation and removes the job folder.
+class ScriptAndWorkerKilled : public ScriptAndWorker {};
+
+TEST_F(ScriptAndWorkerKilled, MidDownloadLeaveTheSame) {
+    HttpsServer server(test_pki().trusted_server, 120s);
+    JobSetup setup = install_of(good_package(), {}, "1.2.3", [](const std::string& package) {
+        Response stalled = body_of(package);
+        stalled.stall_after = 100;
+        return stalled;
+    })(server);
+    const auto killed = [&](Program program) {
+        DeliveryJob job;
+        job.write_request(setup.action, setup.url, setup.version);
+        const pid_t pid = job.start(program);
+        EXPECT_TRUE(progress_reaches(job, "Downloaded 0 MB", 60s));
+        DeliveryJob::kill(pid);
+        EXPECT_EQ(DeliveryJob::wait(pid), -1);
+        EXPECT_EQ(folder_names(job.sandbox()), std::vector<std::string>{});
+        return left_by(job, -1);
+    };
+    const Left worker = killed(Program::worker);
+    const Left script = killed(Program::script);
+    EXPECT_EQ(script.error, std::nullopt);
+    EXPECT_EQ(script.result, std::nullopt);
+    EXPECT_EQ(script.progress, "Downloaded 0 MB");
+    EXPECT_EQ(script.installation, std::vector<std::string>{});
+    expect_same(Case{}, worker, script);
+}
+
+}  // namespace
+}  // namespace sorvel::worker::testing
