@@ -88,7 +88,7 @@ std::expected<void, std::string> check_unpacked(const std::string& staging,
     const auto text =
         storage::read_file_limited(staging + "/editor-version.json", storage::editor_version_limit);
     if (!text) return std::unexpected(text.error());
-    const auto record = parse_loose_object(*text);
+    const auto record = parse_loose_members(*text);
     if (!record) return std::unexpected(record.error());
     const auto recorded_version = record->text("version");
     if (!record->is_one("schema") || !recorded_version ||

@@ -99,4 +99,14 @@ std::expected<LooseObject, std::string> parse_loose_object(std::string_view text
     return object;
 }
 
+std::expected<LooseObject, std::string> parse_loose_members(std::string_view text) {
+    json::TextReader r(text);
+    if (r.peek() == '{') return parse_loose_object(text);
+    bool read = r.skip_value();
+    if (read && r.peek() != json::TextReader::end_of_text)
+        read = r.fail_at_byte("trailing characters");
+    if (!read) return std::unexpected(json::error_text(text, r.take_error()));
+    return LooseObject{};
+}
+
 }  // namespace sorvel::worker

@@ -28,7 +28,7 @@ std::expected<SignedCatalog, std::string> read_signed_catalog(const std::string&
     const auto text = storage::read_file_limited(envelope_path, max_envelope_bytes);
     if (!text) return std::unexpected(text.error());
 
-    const auto envelope = parse_loose_object(*text);
+    const auto envelope = parse_loose_members(*text);
     if (!envelope) return std::unexpected(envelope.error());
     const auto payload = decode_base64(envelope->text("Payload").value_or(""));
     if (!payload) return std::unexpected(payload.error());

@@ -198,6 +198,25 @@ std::vector<ZipEntry> archive_of_size(std::size_t size) {
     return {ZipEntry("filler.bin", std::string(size - 118, 'f'))};
 }
 
+// Base64 text in lines of 76 characters, as mail encoders write it (a JSON string's "\r\n").
+std::string in_lines(const std::string& text) {
+    std::string lines;
+    for (std::size_t at = 0; at < text.size(); at += 76) {
+        if (at > 0) lines += "\\r\\n";
+        lines += text.substr(at, 76);
+    }
+    return lines;
+}
+
+// Base64 text of a padded last group with the bits that no byte takes set: the same bytes.
+std::string with_unused_bits(std::string text) {
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::size_t last = text.find_last_not_of('=');
+    const std::size_t unused = text.size() - 1 - last == 1 ? 0b11 : 0b1111;
+    text[last] = alphabet[alphabet.find(text[last]) | unused];
+    return text;
+}
+
 std::string port_of(const HttpsServer& server) {
     return std::to_string(server.port());
 }
@@ -367,6 +386,26 @@ std::vector<Case> cases() {
          catalogue_of("{\"PAYLOAD\":\"" + base64(catalog_json({})) + "\",\"signature\":\"" +
                       base64(sign(publisher(), catalog_json({}))) + "\"}"),
          ""},
+        {"EnvelopeBase64InLinesOf76",
+         catalogue_of("{\"Payload\":\"" + in_lines(base64(catalog_json({}))) +
+                      "\",\"Signature\":\"" + in_lines(base64(sign(publisher(), catalog_json({})))) +
+                      "\"}"),
+         ""},
+        {"SignatureWithUnusedBitsSet",
+         catalogue_of("{\"Payload\":\"" + base64(catalog_json({})) + "\",\"Signature\":\"" +
+                      with_unused_bits(base64(sign(publisher(), catalog_json({})))) + "\"}"),
+         ""},
+        {"PayloadNotBase64", catalogue_of("{\"Payload\":\"@@@@\",\"Signature\":\"\"}"),
+         "The input is not a valid Base-64 string as it contains a non-base 64 character, more "
+         "than two padding characters, or an illegal character among the padding characters."},
+        // .NET gives the text above for a length that is not a multiple of 4 as well; the .NET
+        // Framework of Windows PowerShell 5.1 has a text of its own, which the native program
+        // writes.
+        {"PayloadOfABadLength", catalogue_of("{\"Payload\":\"Zg=\",\"Signature\":\"\"}"), "",
+         Allowed::system_message},
+        {"EnvelopeThatIsAnArray", catalogue_of("[1]"), std::string(message::bad_signature)},
+        {"EnvelopeThatIsNull", catalogue_of(" null "), std::string(message::bad_signature)},
+        {"EnvelopeNotJson", catalogue_of("{\"Payload\":"), "", Allowed::system_message},
         {"CatalogueOfSchemaTwo", catalogue_of(signed_catalog({}, 2)),
          std::string(message::unsupported_catalog)},
         {"CatalogueOfAnotherProduct", catalogue_of(signed_catalog({}, 1, "OtherEditor")),
@@ -514,6 +553,10 @@ std::vector<Case> cases() {
          std::string(message::metadata_mismatch)},
         {"RecordWithoutFormat",
          install_of(with_version_record(R"({"schema":1,"version":"1.2.3"})")),
+         std::string(message::metadata_mismatch)},
+        {"RecordThatIsAnArray", install_of(with_version_record("[]")),
+         std::string(message::metadata_mismatch)},
+        {"RecordThatIsANumber", install_of(with_version_record("1")),
          std::string(message::metadata_mismatch)},
         {"RecordNamesInAnyCase",
          install_of(with_version_record(R"({"SCHEMA":1,"Version":"1.2.3","Project_Format":1})")),

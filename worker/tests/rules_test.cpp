@@ -118,7 +118,7 @@ TEST(WorkerAddress, LocationsResolveAgainstTheCurrentAddress) {
     }
 }
 
-TEST(WorkerBase64, StrictStandardAlphabetWithPadding) {
+TEST(WorkerBase64, StandardAlphabetWithPaddingAndWhitespaceSkipped) {
     const struct {
         std::string_view text;
         std::optional<std::string_view> bytes;
@@ -131,15 +131,20 @@ TEST(WorkerBase64, StrictStandardAlphabetWithPadding) {
         {"+/+/", "\xFB\xFF\xBF"},
         {"Zg=", std::nullopt},    // length
         {"Zm9vY", std::nullopt},  // length
-        {"Zm9v\n", std::nullopt},
-        {"Zm 9", std::nullopt},  // whitespace is not skipped
-        {"Zm-_", std::nullopt},  // the URL alphabet is not this one
+        // Whitespace is skipped anywhere, padding included.
+        {"Zm9v\n", "foo"},
+        {"Zm9v\r\nYg==", "foob"},
+        {" Z\tg = = ", "f"},
+        {"Zm 9", std::nullopt},    // three characters once the space is skipped
+        {"Zm9v\f", std::nullopt},  // a form feed is not whitespace here
+        {"Zm-_", std::nullopt},    // the URL alphabet is not this one
         {"Z===", std::nullopt},
         {"====", std::nullopt},
         {"Zg==Zg==", std::nullopt},  // padding only at the end
         {"Z=g=", std::nullopt},
-        {"Zh==", std::nullopt},  // unused bits set
-        {"Zm9=", std::nullopt},
+        // The bits of a padded group that no byte takes are ignored.
+        {"Zh==", "f"},
+        {"Zm9=", "fo"},
     };
     for (const auto& c : cases) {
         const auto decoded = decode_base64(c.text);
@@ -255,6 +260,31 @@ TEST(WorkerLooseObject, NamesIgnoringCaseAndIntegersOnly) {
     const auto quoted_one = parse_loose_object(R"({"schema":"1"})");
     ASSERT_TRUE(quoted_one);
     EXPECT_FALSE(quoted_one->is_one("schema"));
+}
+
+TEST(WorkerLooseMembers, AnyValueOtherThanAnObjectHasNoMembers) {
+    for (const std::string_view text : {"[]", " [{\"schema\":1}] ", "null", "1", "\"x\"", "true"}) {
+        const auto object = parse_loose_members(text);
+        ASSERT_TRUE(object) << text << ": " << object.error();
+        EXPECT_EQ(object->members.size(), 0u) << text;
+    }
+    const auto object = parse_loose_members(R"( {"Schema":1} )");
+    ASSERT_TRUE(object);
+    EXPECT_TRUE(object->is_one("schema"));
+    const struct {
+        std::string_view text;
+        std::string_view error;
+    } refused[] = {
+        {"[1] x", "trailing characters at line 1 column 5"},
+        {R"({"a":1,"A":2})", "duplicate field `A` at line 1 column 10"},
+    };
+    for (const auto& c : refused) {
+        const auto refused_object = parse_loose_members(c.text);
+        ASSERT_FALSE(refused_object) << c.text;
+        EXPECT_EQ(refused_object.error(), c.error) << c.text;
+    }
+    EXPECT_FALSE(parse_loose_members(""));
+    EXPECT_FALSE(parse_loose_members("[1,"));
 }
 
 TEST(WorkerLooseObject, RefusedDocuments) {
