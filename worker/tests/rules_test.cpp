@@ -111,6 +111,8 @@ TEST(WorkerAddress, LocationsResolveAgainstTheCurrentAddress) {
         {"https://other.example/z", "https://other.example/z"},
         {"//other.example/z", "https://other.example/z"},
         {"http://example.com/a", "http://example.com/a"},
+        {"#part", "https://example.com/a/b#part"},
+        {"?x=1", "https://example.com/a/b?x=1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(resolve_location("https://example.com/a/b", c.location), c.resolved)
