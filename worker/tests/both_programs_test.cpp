@@ -85,6 +85,10 @@ enum class Allowed : std::uint8_t {
     // carries .NET's own text in the script and the native libraries' text in the worker: both
     // must fail with some text, and leave the same files otherwise.
     system_message,
+    // PowerShell 7 or .NET behave in a way of their own that the native program does not copy
+    // (each such case says why): each program's error is pinned, `error` the script's and
+    // `worker_error` the worker's (empty for success).
+    platform_behaviour,
 };
 
 // The job a case asks for, and what the installation folder holds before it runs.
@@ -117,6 +121,7 @@ struct Case {
     std::function<JobSetup(HttpsServer&)> setup;
     std::string error;  // the error file both programs must write; empty for success
     Allowed allowed = Allowed::nothing;
+    std::string worker_error = {};  // with platform_behaviour only
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& c) {
@@ -168,6 +173,31 @@ std::function<JobSetup(HttpsServer&)> install_of(
         return install_job(server.url("/catalog.json"), requested);
     };
 }
+
+// An install job from a catalogue written out, in which "URL", "BYTES" and "SHA" stand for the
+// address, size and SHA-256 of the package that `entries` make (served at "/editor.zip").
+std::function<JobSetup(HttpsServer&)> install_from_text(std::string catalogue_text,
+                                                        std::vector<ZipEntry> entries) {
+    return [=](HttpsServer& server) {
+        const std::string package = zip_archive(entries);
+        server.route("/editor.zip", body_of(package));
+        std::string text = catalogue_text;
+        replace_all(text, "URL", server.url("/editor.zip"));
+        replace_all(text, "BYTES", std::to_string(package.size()));
+        replace_all(text, "SHA", sha256_hex(package));
+        server.route("/catalog.json", body_of(envelope(text, publisher())));
+        return install_job(server.url("/catalog.json"));
+    };
+}
+
+// A catalogue of schema 1 for "SorvelEditor" whose releases are `releases` (JSON text).
+std::string catalogue_with(const std::string& releases) {
+    return R"({"schema":1,"product":"SorvelEditor","releases":)" + releases + "}";
+}
+
+// A release of "1.2.3" without its channel and notes, the package's values to be filled in.
+constexpr std::string_view bare_release =
+    R"({"version":"1.2.3","url":"URL","bytes":BYTES,"sha256":"SHA","project_format":1})";
 
 std::vector<ZipEntry> good_package() {
     return package_entries("1.2.3");
@@ -574,6 +604,131 @@ std::vector<Case> cases() {
          "", Allowed::system_message},
     };
 
+    // The catalogue as the script reads it: only what its checks look at.
+    const std::string bare(bare_release);
+    table.insert(
+        table.end(),
+        {
+            {"ReleaseWithoutChannelOrNotes",
+             install_from_text(catalogue_with("[" + bare + "]"), good_package()), ""},
+            {"ReleasesAsOneObject", install_from_text(catalogue_with(bare), good_package()), ""},
+            {"ReleasesAmongOtherValues",
+             install_from_text(
+                 catalogue_with("[\"1.2.3\",5,null,{\"version\":\"1.2.4\"}," + bare + "]"),
+                 good_package()),
+             ""},
+            {"CatalogueWithoutReleases",
+             install_from_text(R"({"schema":1,"product":"SorvelEditor"})", good_package()),
+             std::string(message::version_not_unique)},
+            {"SchemaAsText",
+             install_from_text(R"({"schema":"1","product":"SorvelEditor","releases":[]})",
+                               good_package()),
+             std::string(message::unsupported_catalog)},
+            {"PayloadThatIsAnArray", catalogue_of(envelope("[]", publisher())),
+             std::string(message::unsupported_catalog)},
+            {"BytesAsText",
+             install_from_text(catalogue_with(R"([{"version":"1.2.3","url":"URL","bytes":"BYTES",)"
+                                              R"("sha256":"SHA","project_format":1}])"),
+                               good_package()),
+             std::string(message::bad_package_description)},
+            {"ReleaseWithoutAddress",
+             install_from_text(catalogue_with(R"([{"version":"1.2.3","bytes":BYTES,"sha256":"SHA",)"
+                                              R"("project_format":1}])"),
+                               good_package()),
+             std::string(message::insecure_address)},
+            {"CatalogueActionOnAnIncompleteRelease",
+             catalogue_of(envelope(catalogue_with(R"([{"version":"1.2.3"}])"), publisher())), ""},
+            {"RedirectToItsOwnFragment",
+             catalogue_at("/loop",
+                          [](HttpsServer& server, const std::string&) {
+                              server.route("/loop", redirect_to("#part"));
+                          }),
+             std::string(message::too_many_redirects)},
+            {"BodyCutShort",
+             catalogue_at("/cut",
+                          [](HttpsServer& server, const std::string& envelope_text) {
+                              Response cut = body_of(envelope_text);
+                              cut.length = Response::Length::announced;
+                              cut.announced = envelope_text.size() + 10;
+                              server.route("/cut", cut);
+                          }),
+             "", Allowed::system_message},
+            {"PayloadNotUtf8",
+             catalogue_of(envelope(R"({"schema":1,"product":"SorvelEditor","x":")"
+                                   "\xFF\"}",
+                                   publisher())),
+             "", Allowed::system_message},
+            {"NonAsciiEntryName",
+             install_of(with_entry(ZipEntry("r\xC3\xA9sum\xC3\xA9.txt", "a"), 6)), ""},
+            {"FolderByItsAttributesOnly",
+             install_of(with_entry(ZipEntry("folder", "").with_attributes(040755u << 16), 6)), ""},
+            {"SetUserIdBitsAreNotKept",
+             install_of(with_entry(ZipEntry("tool", "a").with_attributes(0104777u << 16), 6)), ""},
+            {"DoubleSlashInAName", install_of(with_entry(ZipEntry("resources//more.txt", "a"), 6)),
+             ""},
+
+            // Where PowerShell 7 and .NET have ways of their own.
+            // .NET's text reading drops a UTF-8 byte-order mark; the native program reads JSON
+            // as the hub's own reader does, which refuses it (as registering the folder would).
+            {"RecordWithAByteOrderMark",
+             install_of(with_version_record(
+                 "\xEF\xBB\xBF{\"schema\":1,\"version\":\"1.2.3\",\"project_format\":1}")),
+             "", Allowed::platform_behaviour, "expected value at line 1 column 1"},
+            // The native program reads the record with the hub's own limit for
+            // "editor-version.json" (4,096 bytes, which registering the folder applies too)
+            // rather than whole, since the package comes from the network.
+            {"RecordAboveFourKibibytes",
+             install_of(with_version_record(R"({"schema":1,"version":"1.2.3","project_format":1})" +
+                                            std::string(5'000, ' '))),
+             "", Allowed::platform_behaviour,
+             "<install>/.install-*/editor-version.json exceeds the 4096-byte limit"},
+            // PowerShell 7's ConvertFrom-Json refuses names that differ only in case with a
+            // text of its own, as the native program refuses them with the reader's.
+            {"NamesDifferingOnlyInCase",
+             catalogue_of(
+                 envelope(R"({"schema":1,"product":"SorvelEditor","Product":"x"})", publisher())),
+             "", Allowed::system_message},
+            // PowerShell 7's ConvertFrom-Json takes trailing commas; the native program reads
+            // JSON as the hub does.
+            {"TrailingComma",
+             catalogue_of(envelope(R"({"schema":1,"product":"SorvelEditor",})", publisher())), "",
+             Allowed::platform_behaviour, "trailing comma at line 1 column 38"},
+            // PowerShell finds a member of the objects inside an array (member enumeration):
+            // a release inside a nested array is found by its version.
+            {"ReleaseInsideANestedArray",
+             install_from_text(catalogue_with("[[" + bare + "]]"), good_package()), "",
+             Allowed::platform_behaviour, std::string(message::version_not_unique)},
+            // An empty body reads in PowerShell 7 as null, which has no signature.
+            {"EmptyEnvelope",
+             catalogue_at("/empty",
+                          [](HttpsServer& server, const std::string&) {
+                              server.route("/empty", body_of(""));
+                          }),
+             std::string(message::bad_signature), Allowed::platform_behaviour,
+             "EOF while parsing a value at line 1 column 0"},
+            // .NET resolves "https:catalog.json" against an https address as a relative
+            // reference (as browsers do); RFC 3986 reads it as an address without a host.
+            {"LocationOfTheSameSchemeWithoutHost",
+             catalogue_at("/same-scheme",
+                          [](HttpsServer& server, const std::string&) {
+                              server.route("/same-scheme", redirect_to("https:catalog.json"));
+                          }),
+             "", Allowed::platform_behaviour, std::string(message::unsafe_redirect)},
+            // .NET's Uri decodes escaped unreserved characters before the request; the test
+            // service matches paths byte for byte.
+            {"LocationWithAnEscapedLetter",
+             catalogue_at("/escaped",
+                          [](HttpsServer& server, const std::string&) {
+                              server.route("/escaped", redirect_to("/%63atalog.json"));
+                          }),
+             "", Allowed::platform_behaviour,
+             "Response status code does not indicate success: 404 (Not Found)."},
+            // .NET refuses a path with a NUL character; libzip ends the name at it.
+            {"EntryNameWithANulCharacter",
+             install_of(with_entry(ZipEntry(std::string("nul\0name", 8), "a"), 6)),
+             "Null character in path. (Parameter 'path')", Allowed::platform_behaviour, ""},
+        });
+
     // Entry names and kinds the script refuses.
     const struct {
         const char* name;
@@ -646,6 +801,16 @@ TEST_P(ScriptAndWorker, LeaveTheSame) {
     const Left script = run_case(Program::script, setup);
     SCOPED_TRACE("worker error: " + worker.error.value_or("(none)") +
                  "\nscript error: " + script.error.value_or("(none)"));
+    const auto error_file = [](const std::string& text) {
+        return text.empty() ? std::nullopt : std::optional(text);
+    };
+    if (c.allowed == Allowed::platform_behaviour) {
+        EXPECT_EQ(script.error, error_file(c.error));
+        EXPECT_EQ(worker.error, error_file(c.worker_error));
+        EXPECT_EQ(script.exit_code, c.error.empty() ? exit_success : exit_failure);
+        EXPECT_EQ(worker.exit_code, c.worker_error.empty() ? exit_success : exit_failure);
+        return;
+    }
     if (c.allowed == Allowed::system_message) {
         EXPECT_EQ(script.exit_code, exit_failure);
     } else {

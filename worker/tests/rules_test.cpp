@@ -289,6 +289,31 @@ TEST(WorkerLooseMembers, AnyValueOtherThanAnObjectHasNoMembers) {
     EXPECT_FALSE(parse_loose_members("[1,"));
 }
 
+TEST(WorkerLooseObject, ObjectsOfAMemberAsTheScriptListsThem) {
+    const auto object = parse_loose_object(
+        R"({"Releases":[1,{"Version":"a"},[{"version":"b"}],null,{"version":"c","x":{"y":1}}],)"
+        R"("one":{"version":"d"},"n":5,"text":"e"})");
+    ASSERT_TRUE(object) << object.error();
+    const auto& releases = object->objects("releases");
+    ASSERT_EQ(releases.size(), 2u);
+    EXPECT_EQ(releases[0].text("version"), "a");
+    EXPECT_EQ(releases[1].text("version"), "c");
+    ASSERT_EQ(object->objects("one").size(), 1u);
+    EXPECT_EQ(object->objects("one")[0].text("version"), "d");
+    for (const char* key : {"n", "text", "missing"}) EXPECT_TRUE(object->objects(key).empty());
+}
+
+TEST(WorkerLooseObject, UnsignedIntegers) {
+    const auto object = parse_loose_object(
+        R"({"a":5,"b":-1,"c":1.0,"d":"5","e":18446744073709551615,"f":1e3,"g":null})");
+    ASSERT_TRUE(object) << object.error();
+    EXPECT_EQ(object->unsigned_integer("A"), 5u);
+    EXPECT_EQ(object->unsigned_integer("e"), UINT64_MAX);
+    for (const char* key : {"b", "c", "d", "f", "g", "missing"}) {
+        EXPECT_EQ(object->unsigned_integer(key), std::nullopt) << key;
+    }
+}
+
 TEST(WorkerLooseObject, RefusedDocuments) {
     const struct {
         std::string_view text;
