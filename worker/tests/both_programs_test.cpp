@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -99,6 +100,7 @@ struct JobSetup {
     // Copy these as the fixture folder's "catalog.json" and "editor.zip" instead of downloading.
     std::optional<std::pair<std::string, std::string>> fixtures;
     std::vector<std::string> existing_folders;
+    std::vector<std::string> dangling_links;  // links to a path that does not exist
 };
 
 JobSetup catalogue_job(std::string url, std::string action = "catalog") {
@@ -493,6 +495,13 @@ std::vector<Case> cases() {
              return setup;
          },
          std::string(message::destination_taken)},
+        {"VersionFolderADanglingLink",
+         [](HttpsServer& server) {
+             JobSetup setup = install_of(good_package())(server);
+             setup.dangling_links = {"1.2.3"};
+             return setup;
+         },
+         std::string(message::destination_taken)},
 
         // Downloading the package.
         {"PlainHttpPackageAddress",
@@ -755,6 +764,17 @@ std::vector<Case> cases() {
     return table;
 }
 
+// Every message of the script's table that a service, a package or the request can cause is
+// what some case of the table must produce.
+TEST(DeliveryCaseTable, ProducesEveryMessageOfTheScript) {
+    const auto table = cases();
+    for (const std::string_view text : message::all) {
+        EXPECT_TRUE(std::ranges::any_of(table, [&](const Case& c) {
+            return c.allowed != Allowed::platform_behaviour && c.error.starts_with(text);
+        })) << text;
+    }
+}
+
 // Makes each program's share of a case: the job folder, the installation folder's content, the
 // request, and the fixture folder when asked for.
 Left run_case(Program program, const JobSetup& setup) {
@@ -762,6 +782,10 @@ Left run_case(Program program, const JobSetup& setup) {
     for (const auto& folder : setup.existing_folders) {
         ::mkdir(job.install_root().c_str(), 0755);
         ::mkdir((job.install_root() + "/" + folder).c_str(), 0755);
+    }
+    for (const auto& link : setup.dangling_links) {
+        ::mkdir(job.install_root().c_str(), 0755);
+        EXPECT_EQ(::symlink("/nonexistent/target", (job.install_root() + "/" + link).c_str()), 0);
     }
     if (setup.fixtures) job.write_fixtures(setup.fixtures->first, setup.fixtures->second);
     job.write_request(setup.action, setup.url, setup.version);
