@@ -22,6 +22,7 @@
 #include "worker/tests/powershell.hpp"
 #include "worker/tests/test_pki.hpp"
 #include "worker/tests/zip_writer.hpp"
+#include "worker/unpack.hpp"
 
 namespace sorvel::worker::testing {
 namespace {
@@ -247,6 +248,17 @@ std::string with_unused_bits(std::string text) {
     const std::size_t unused = text.size() - 1 - last == 1 ? 0b11 : 0b1111;
     text[last] = alphabet[alphabet.find(text[last]) | unused];
     return text;
+}
+
+// The good package with `entry` at its end.
+std::vector<ZipEntry> with_lying_entry(ZipEntry entry) {
+    auto entries = good_package();
+    entries.push_back(std::move(entry));
+    return entries;
+}
+
+std::string damaged(const std::string& name) {
+    return std::string(damaged_entry) + name;
 }
 
 std::string port_of(const HttpsServer& server) {
@@ -676,6 +688,13 @@ std::vector<Case> cases() {
             {"DoubleSlashInAName", install_of(with_entry(ZipEntry("resources//more.txt", "a"), 6)),
              ""},
 
+            {"FolderEntryAfterItsFiles", install_of([] {
+                 auto entries = good_package();
+                 entries.push_back(ZipEntry("more/notes.txt", "notes"));
+                 entries.push_back(ZipEntry("more/"));
+                 return entries;
+             }()),
+             ""},
             // Where PowerShell 7 and .NET have ways of their own.
             // .NET's text reading drops a UTF-8 byte-order mark; the native program reads JSON
             // as the hub's own reader does, which refuses it (as registering the folder would).
@@ -732,6 +751,24 @@ std::vector<Case> cases() {
                           }),
              "", Allowed::platform_behaviour,
              "Response status code does not indicate success: 404 (Not Found)."},
+            // An entry whose data disagrees with its declared size or CRC-32: .NET's ZipArchive
+            // writes what the entry's stream gives, cut at the declared size, and checks no
+            // CRC; the native program refuses the entry, leaving the staging folder.
+            {"EntryLongerThanDeclared",
+             install_of(with_lying_entry(
+                 ZipEntry("big.bin", std::string(1'000'000, 'z')).deflated().declaring(100))),
+             "", Allowed::platform_behaviour, damaged("big.bin")},
+            {"EntryShorterThanDeclared",
+             install_of(with_lying_entry(
+                 ZipEntry("big.bin", std::string(1'000, 'z')).deflated().declaring(5'000))),
+             "", Allowed::platform_behaviour, damaged("big.bin")},
+            {"StoredEntryLongerThanDeclared",
+             install_of(
+                 with_lying_entry(ZipEntry("big.bin", std::string(1'000, 'z')).declaring(100))),
+             "", Allowed::platform_behaviour, damaged("big.bin")},
+            {"EntryOfAnotherCrc",
+             install_of(with_lying_entry(ZipEntry("big.bin", "content").with_crc(1234))), "",
+             Allowed::platform_behaviour, damaged("big.bin") + " (CRC error)"},
             // .NET refuses a path with a NUL character; libzip ends the name at it.
             {"EntryNameWithANulCharacter",
              install_of(with_entry(ZipEntry(std::string("nul\0name", 8), "a"), 6)),
