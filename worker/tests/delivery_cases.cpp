@@ -376,6 +376,20 @@ std::vector<Case> delivery_cases() {
              },
              "1.2.3-beta"),
          ""},
+        {"InstallActionInAnyCase",
+         [](HttpsServer& server) {
+             JobSetup setup = install_of(good_package())(server);
+             setup.action = "Install";
+             return setup;
+         },
+         ""},
+        {"InstallWithoutVersion",
+         [](HttpsServer& server) {
+             JobSetup setup = install_of(good_package())(server);
+             setup.version = std::nullopt;
+             return setup;
+         },
+         std::string(message::invalid_version)},
         {"InvalidVersion", install_of(good_package(), {}, "1.2"),
          std::string(message::invalid_version)},
         {"VersionNotInTheCatalogue",
@@ -631,6 +645,9 @@ std::vector<Case> delivery_cases() {
             {"TrailingComma",
              catalogue_of(envelope(R"({"schema":1,"product":"SorvelEditor",})", publisher())), "",
              Allowed::platform_behaviour, "trailing comma at line 1 column 38"},
+            // .NET's text reading drops a byte-order mark before the envelope as well.
+            {"EnvelopeWithAByteOrderMark", catalogue_of("\xEF\xBB\xBF" + signed_catalog({})), "",
+             Allowed::platform_behaviour, "expected value at line 1 column 1"},
             // PowerShell finds a member of the objects inside an array (member enumeration):
             // a release inside a nested array is found by its version.
             {"ReleaseInsideANestedArray",
