@@ -251,6 +251,39 @@ std::vector<Case> delivery_cases() {
                           server.route("/nowhere", no_location);
                       }),
          std::string(message::unsafe_redirect)},
+        {"NotModifiedWithoutLocation",
+         catalogue_at("/not-modified",
+                      [](HttpsServer& server, const std::string&) {
+                          Response not_modified;
+                          not_modified.status = 304;
+                          not_modified.reason = "Not Modified";
+                          server.route("/not-modified", not_modified);
+                      }),
+         std::string(message::unsafe_redirect)},
+        {"RedirectOfStatus399",
+         catalogue_at("/odd",
+                      [](HttpsServer& server, const std::string&) {
+                          server.route("/odd", redirect_to("/catalog.json", 399));
+                      }),
+         ""},
+        {"PartialContentIsASuccess",
+         catalogue_at("/partial",
+                      [](HttpsServer& server, const std::string& envelope_text) {
+                          Response partial = body_of(envelope_text);
+                          partial.status = 206;
+                          partial.reason = "Partial Content";
+                          server.route("/partial", partial);
+                      }),
+         ""},
+        {"InformationalStatusRefused",
+         catalogue_at("/early",
+                      [](HttpsServer& server, const std::string&) {
+                          Response early;
+                          early.status = 199;
+                          early.reason = "Early";
+                          server.route("/early", early);
+                      }),
+         "", Allowed::system_message},
         {"NotFound", catalogue_at("/missing", [](HttpsServer&, const std::string&) {}),
          "Response status code does not indicate success: 404 (Not Found)."},
         {"ServerError",
