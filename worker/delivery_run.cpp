@@ -18,13 +18,28 @@ namespace {
 // The request is a few paths; a larger file is not one.
 constexpr std::uint64_t max_request_bytes = 1'048'576;
 
+// Decimal digits from 1 to 2,147,483,647 (the largest [int] of the script's parameter).
+std::optional<std::int64_t> positive_count(std::string_view text) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 2'147'483'647) return std::nullopt;
+    return value;
+}
+
 std::expected<std::string, std::string> run_action(const delivery::DeliveryRequest& request,
                                                    const std::string& job_folder,
-                                                   const std::string& fixtures) {
+                                                   const Invocation& invocation) {
+    const std::string& fixtures = invocation.fixture_directory;
+    const FetchTimeouts timeouts{.stall = invocation.stall_timeout};
     const std::string envelope_path = platform::join_path(job_folder, "catalog.signed.json");
     const auto envelope =
-        fixtures.empty() ? fetch(request.url, envelope_path, max_envelope_bytes, request.progress)
-                         : copy_file(platform::join_path(fixtures, "catalog.json"), envelope_path);
+        fixtures.empty()
+            ? fetch(request.url, envelope_path, max_envelope_bytes, request.progress, timeouts)
+            : copy_file(platform::join_path(fixtures, "catalog.json"), envelope_path);
     if (!envelope) return std::unexpected(envelope.error());
     auto signed_catalog = read_signed_catalog(envelope_path, request.certificate);
     if (!signed_catalog) return std::unexpected(signed_catalog.error());
@@ -38,6 +53,7 @@ std::expected<std::string, std::string> run_action(const delivery::DeliveryReque
             .progress_path = request.progress,
             .fixture_package =
                 fixtures.empty() ? std::string() : platform::join_path(fixtures, "editor.zip"),
+            .timeouts = timeouts,
         };
         return install_release(signed_catalog->catalog, plan);
     }
@@ -49,6 +65,7 @@ std::expected<std::string, std::string> run_action(const delivery::DeliveryReque
 std::optional<Invocation> parse_arguments(std::span<const std::string_view> arguments) {
     Invocation invocation;
     bool has_request = false;
+    bool has_stall = false;
     for (std::size_t i = 0; i < arguments.size(); i += 2) {
         if (i + 1 >= arguments.size()) return std::nullopt;
         if (equals_ignoring_ascii_case(arguments[i], "-Request") && !has_request) {
@@ -57,6 +74,11 @@ std::optional<Invocation> parse_arguments(std::span<const std::string_view> argu
         } else if (equals_ignoring_ascii_case(arguments[i], "-FixtureDirectory") &&
                    invocation.fixture_directory.empty()) {
             invocation.fixture_directory = arguments[i + 1];
+        } else if (equals_ignoring_ascii_case(arguments[i], "-StallMilliseconds") && !has_stall) {
+            const auto count = positive_count(arguments[i + 1]);
+            if (!count) return std::nullopt;
+            invocation.stall_timeout = std::chrono::milliseconds(*count);
+            has_stall = true;
         } else {
             return std::nullopt;
         }
@@ -80,7 +102,7 @@ int run_delivery(const Invocation& invocation) {
 
     // The one handler: any failure from here on goes to the error file.
     std::expected<void, std::string> done;
-    if (auto result = run_action(*request, *job_folder, invocation.fixture_directory); !result) {
+    if (auto result = run_action(*request, *job_folder, invocation); !result) {
         done = std::unexpected(result.error());
     } else if (done = write_text_file(request->result, *result); done) {
         done = write_text_file(request->progress, delivery::progress_complete);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "worker/fetch.hpp"
+
 namespace sorvel::worker {
 
 inline constexpr int exit_success = 0;
@@ -16,10 +18,13 @@ inline constexpr int exit_setup_failure = 2;  // no error file was written
 struct Invocation {
     std::string request;            // -Request: the job's request file
     std::string fixture_directory;  // -FixtureDirectory: tests only; copies instead of downloads
+    // -StallMilliseconds: tests only; how long a download body may bring nothing.
+    std::chrono::milliseconds stall_timeout = default_stall_timeout;
 };
 
-// The parameters `-Request PATH` (required) and `-FixtureDirectory PATH`, names matched without
-// regard to case; none for anything else.
+// The parameters `-Request PATH` (required), `-FixtureDirectory PATH` and
+// `-StallMilliseconds COUNT` (decimal digits, 1 to 2,147,483,647, like the script's [int]),
+// each at most once, names matched without regard to case; none for anything else.
 std::optional<Invocation> parse_arguments(std::span<const std::string_view> arguments);
 
 // Runs the request and gives the exit code.

@@ -3,19 +3,12 @@
 
 #include <algorithm>
 
+#include "core/text/ignore_case.hpp"
 #include "editors/delivery/script_messages.hpp"
 
 namespace sorvel::worker {
 
 namespace {
-
-std::string lower_ascii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
 
 // Calls `each` with every `/`-separated segment of the name, empty ones included.
 template <class Each>
@@ -64,7 +57,7 @@ std::optional<std::string_view> EntryRules::check(std::string_view name,
                                                   std::uint32_t external_attributes,
                                                   std::uint64_t declared_size) {
     if (is_unsafe_name(name) || is_link(external_attributes) ||
-        !seen_.insert(lower_ascii(name)).second) {
+        !seen_.insert(text::ordinal_ignore_case_key(name)).second) {
         return delivery::script_message::unsafe_entry;
     }
     declared_total_ += std::min(declared_size, max_expanded_bytes + 1);

@@ -1,6 +1,6 @@
 // The rules every archive entry passes, in archive order, before it is unpacked: a safe name,
-// no link, no name repeated in another letter case, a bounded declared total and a destination
-// inside the staging folder.
+// no link, no name repeated in another letter case (as the script's .NET comparison sees case), a
+// bounded declared total and a destination inside the staging folder.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +38,7 @@ public:
                                           std::uint64_t declared_size);
 
 private:
-    std::unordered_set<std::string> seen_;  // earlier names in lower case
+    std::unordered_set<std::string> seen_;  // earlier names as ordinal_ignore_case_key gives them
     std::uint64_t declared_total_ = 0;
 };
 

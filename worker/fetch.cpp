@@ -87,7 +87,8 @@ struct Request {
     ProgressFile* progress_file = nullptr;
     std::uint64_t limit = 0;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-    std::chrono::milliseconds header_timeout = default_header_timeout;
+    std::chrono::steady_clock::time_point last_received = started;  // of the body
+    FetchTimeouts timeouts;
 
     Outcome outcome = Outcome::waiting;
     std::string failure;
@@ -128,11 +129,13 @@ struct Request {
         }
         sink.emplace(std::move(*created));
         outcome = Outcome::body;
+        last_received = std::chrono::steady_clock::now();
         return true;
     }
 
     // One read of the body: counted before it is written, then the progress text.
     bool take(std::string_view bytes) {
+        if (!bytes.empty()) last_received = std::chrono::steady_clock::now();
         const std::uint64_t total = sink->bytes() + bytes.size();
         if (total > limit) {
             fail(std::string(delivery::script_message::download_too_large));
@@ -193,11 +196,20 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
     return length;
 }
 
+// Called by libcurl at least once a second, data or not: the place of both time-outs.
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto& request = *static_cast<Request*>(user);
-    if (request.outcome == Request::Outcome::waiting &&
-        std::chrono::steady_clock::now() - request.started > request.header_timeout) {
-        request.fail("A task was canceled.");
+    if (request.outcome != Request::Outcome::waiting && request.outcome != Request::Outcome::body) {
+        return 0;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now - request.started > request.timeouts.request) {
+        request.fail(std::string(request_timed_out));
+        return 1;
+    }
+    if (request.outcome == Request::Outcome::body &&
+        now - request.last_received > request.timeouts.stall) {
+        request.fail(std::string(delivery::script_message::download_stalled));
         return 1;
     }
     return 0;
@@ -239,7 +251,7 @@ std::string status_failure(long status, std::optional<std::string_view> reason) 
 
 std::expected<WrittenFile, std::string> fetch(const std::string& address, const std::string& target,
                                               std::uint64_t limit, const std::string& progress_path,
-                                              std::chrono::milliseconds header_timeout) {
+                                              FetchTimeouts timeouts) {
     if (!is_https_without_credentials(address)) {
         return std::unexpected(std::string(delivery::script_message::insecure_address));
     }
@@ -256,7 +268,7 @@ std::expected<WrittenFile, std::string> fetch(const std::string& address, const 
         request.target = &target;
         request.progress_file = &progress_file;
         request.limit = limit;
-        request.header_timeout = header_timeout;
+        request.timeouts = timeouts;
         error_buffer[0] = '\0';
         curl_easy_setopt(handle.get(), CURLOPT_URL, current.c_str());
         curl_easy_setopt(handle.get(), CURLOPT_HEADERDATA, &request);

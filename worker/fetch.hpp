@@ -15,20 +15,30 @@ namespace sorvel::worker {
 
 inline constexpr int max_requests = 6;
 inline constexpr std::size_t read_size = 131'072;
-// How long one request may take until its headers have arrived; the body has no time limit.
-inline constexpr std::chrono::milliseconds default_header_timeout = std::chrono::minutes(30);
+// How long one request may take, headers and body together.
+inline constexpr std::chrono::milliseconds default_request_timeout = std::chrono::minutes(30);
+// How long a body may bring no bytes at all before the download fails.
+inline constexpr std::chrono::milliseconds default_stall_timeout = std::chrono::minutes(1);
+
+struct FetchTimeouts {
+    std::chrono::milliseconds request = default_request_timeout;
+    std::chrono::milliseconds stall = default_stall_timeout;
+};
+
+// The failure of a request that outlives its time-out: the words of the script's HTTP client.
+inline constexpr std::string_view request_timed_out = "A task was canceled.";
 
 // Fetches `address` into the file `target` (created or replaced once a response is accepted),
 // writing progress_text to `progress_path` whenever it changes. The failures are the script's
 // messages, "Response status code does not indicate success: " + code + " (" + reason + ")."
-// for a refused status, "A task was canceled." when the headers did not arrive within
-// `header_timeout` (30 minutes), and the transfer library's description of a network or TLS
-// failure. A file written in part stays where it is. The trust store is the system's, or the
-// file that SSL_CERT_FILE names.
-std::expected<WrittenFile, std::string> fetch(
-    const std::string& address, const std::string& target, std::uint64_t limit,
-    const std::string& progress_path,
-    std::chrono::milliseconds header_timeout = default_header_timeout);
+// for a refused status, request_timed_out when one request (headers and body) takes longer than
+// `timeouts.request`, the script's stall message when a body brings nothing for
+// `timeouts.stall`, and the transfer library's description of a network or TLS failure. Both
+// time-outs are noticed within about a second of passing. A file written in part stays where it
+// is. The trust store is the system's, or the file that SSL_CERT_FILE names.
+std::expected<WrittenFile, std::string> fetch(const std::string& address, const std::string& target,
+                                              std::uint64_t limit, const std::string& progress_path,
+                                              FetchTimeouts timeouts = {});
 
 // "Response status code does not indicate success: 404 (Not Found).": the reason is the one of
 // the response's status line when it has one, as the script's HTTP client takes it; otherwise

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/platform/files.hpp"
+#include "core/platform/held_folder.hpp"
 #include "core/storage/file_io.hpp"
 #include "editors/delivery/script_messages.hpp"
 #include "worker/download_sink.hpp"
@@ -61,7 +62,8 @@ const LooseObject* unique_release(const LooseObject& catalog, std::string_view v
     return found;
 }
 
-std::expected<std::string, std::string> make_staging_folder(const std::string& base) {
+// The staging folder: made in the installation folder and held open from then on.
+std::expected<platform::HeldFolder, std::string> make_staging_folder(const std::string& base) {
     // The installation folder may not exist yet on a new machine; "" is the root.
     const std::string folder = base.empty() ? "/" : base;
     if (auto made = platform::create_folders(folder); !made) {
@@ -75,19 +77,35 @@ std::expected<std::string, std::string> make_staging_folder(const std::string& b
     if (auto made = platform::create_folder(staging); !made) {
         return std::unexpected(made.error().text + " at path " + platform::quoted_path(staging));
     }
-    return staging;
+    auto held = platform::hold_folder(staging);
+    if (!held) {
+        return std::unexpected(held.error().text + " at path " + platform::quoted_path(staging));
+    }
+    return std::move(*held);
 }
 
-std::expected<void, std::string> check_unpacked(const std::string& staging,
+// The package's version record, read through the staging folder's own handle.
+std::expected<std::string, std::string> read_version_record(const platform::HeldFolder& staging) {
+    constexpr std::string_view name = "editor-version.json";
+    const std::string path = staging.path() + "/" + std::string(name);
+    auto opened = platform::open_regular_in(staging, name);
+    if (!opened) return std::unexpected(storage::failed_at(path, opened.error()));
+    return storage::read_open_file_limited(opened->file, path, opened->metadata.size,
+                                           storage::editor_version_limit);
+}
+
+// The required files and the version record of what was unpacked, looked at through the
+// staging folder's handle, so that they are the files that were unpacked whatever the folder's
+// name comes to stand for.
+std::expected<void, std::string> check_unpacked(const platform::HeldFolder& staging,
                                                 std::string_view version) {
     for (const std::string_view name : delivery::required_package_files) {
-        if (!platform::is_file(staging + "/" + std::string(name))) {
+        if (!platform::open_regular_in(staging, name)) {
             return std::unexpected(std::string(delivery::script_message::package_missing) +
                                    std::string(name));
         }
     }
-    const auto text =
-        storage::read_file_limited(staging + "/editor-version.json", storage::editor_version_limit);
+    const auto text = read_version_record(staging);
     if (!text) return std::unexpected(text.error());
     const auto record = parse_loose_members(*text);
     if (!record) return std::unexpected(record.error());
@@ -96,6 +114,22 @@ std::expected<void, std::string> check_unpacked(const std::string& staging,
         !equals_ignoring_ascii_case(*recorded_version, version) ||
         !record->is_one("project_format")) {
         return refuse(delivery::script_message::metadata_mismatch);
+    }
+    return {};
+}
+
+// Unpacks into the held staging folder, checks what was unpacked and moves that very folder to
+// `target`. A staging folder whose name no longer stands for it is never moved.
+std::expected<void, std::string> install_staged(platform::HeldFolder& staging,
+                                                const InstallPlan& plan,
+                                                const std::string& target) {
+    if (auto unpacked = unpack_package(plan.package_path, staging); !unpacked) return unpacked;
+    if (auto checked = check_unpacked(staging, plan.version); !checked) return checked;
+    if (auto moved = platform::move_held_folder_no_replace(staging, target); !moved) {
+        if (moved.error().kind == platform::ErrorKind::replaced) {
+            return refuse(delivery::script_message::entry_escapes);
+        }
+        return std::unexpected(moved.error().text);
     }
     return {};
 }
@@ -135,24 +169,21 @@ std::expected<std::string, std::string> install_release(const LooseObject& catal
         return refuse(delivery::script_message::destination_taken);
     }
 
-    const auto package = plan.fixture_package.empty()
-                             ? fetch(url, plan.package_path, *bytes, plan.progress_path)
-                             : copy_file(plan.fixture_package, plan.package_path);
+    const auto package =
+        plan.fixture_package.empty()
+            ? fetch(url, plan.package_path, *bytes, plan.progress_path, plan.timeouts)
+            : copy_file(plan.fixture_package, plan.package_path);
     if (!package) return std::unexpected(package.error());
     if (package->bytes != *bytes || !equals_ignoring_ascii_case(hex(package->digest), *sha256)) {
         return refuse(delivery::script_message::package_mismatch);
     }
 
-    const auto staging = make_staging_folder(*base);
+    auto staging = make_staging_folder(*base);
     if (!staging) return std::unexpected(staging.error());
-    if (auto unpacked = unpack_package(plan.package_path, *staging); !unpacked) {
-        return std::unexpected(unpacked.error());
-    }
-    if (auto checked = check_unpacked(*staging, plan.version); !checked) {
-        return std::unexpected(checked.error());
-    }
-    if (auto moved = platform::move_folder_no_replace(*staging, target); !moved) {
-        return std::unexpected(moved.error().text);
+    if (auto installed = install_staged(*staging, plan, target); !installed) {
+        // A failed install leaves no staging folder behind (only a killed run does).
+        platform::remove_held_folder(std::move(*staging));
+        return std::unexpected(installed.error());
     }
     return target;
 }

@@ -23,8 +23,9 @@ enum class ErrorKind : std::uint8_t {
     other,
     not_found,       // the entry, or a folder on the way to it, does not exist
     already_exists,  // exclusive creation found the name taken
-    not_regular,     // a link, pipe or device stands where only a regular file is taken
+    not_regular,     // a link, pipe or device stands where only a regular file (or folder) is taken
     outside,         // the path, or a link on it, leads outside the folder it is resolved in
+    replaced,        // a name no longer stands for the entry that was opened by it
 };
 
 struct OsError {
@@ -132,6 +133,9 @@ public:
 
     // Reads up to `buffer.size()` bytes; 0 at the end of the file.
     OsResult<std::size_t> read(std::span<char> buffer);
+    // Reads up to `buffer.size()` bytes from `offset` on (fewer only at the end of the file); the
+    // position of read() afterwards is unspecified.
+    OsResult<std::size_t> read_at(std::uint64_t offset, std::span<char> buffer);
     // Writes every byte or fails.
     OsResult<void> write_all(std::string_view bytes);
     // Flushes the file's data and metadata to the disk (fsync / FlushFileBuffers).
@@ -153,10 +157,10 @@ struct OpenRegularFile {
     File file;
     Metadata metadata;
 };
-// Opens an existing regular file for reading without blocking on a named pipe and, on POSIX,
-// without following a final link. A link, pipe or device fails with `not_regular`; a folder
-// fails as reading it would.
-OsResult<OpenRegularFile> open_regular_no_follow(std::string_view path);
+// Opens an existing regular file for reading without blocking on a named pipe, following links:
+// what the path finally names must be a regular file. A pipe or device fails with
+// `not_regular`; a folder fails as reading it would.
+OsResult<OpenRegularFile> open_regular(std::string_view path);
 // Creates or truncates the file and opens it for writing.
 OsResult<File> create_or_truncate(std::string_view path);
 // Creates a new file for writing; fails with `already_exists` when the name is taken, without

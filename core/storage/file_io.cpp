@@ -84,10 +84,10 @@ std::expected<void, std::string> write_through_temp(std::string_view folder,
     return persist(*temp, target);
 }
 
-// Copies the regular file at `path` (a final link not followed, a pipe never waited on) to
-// `path` + ".bak", with its permissions.
+// Copies the regular file at `path` (links followed; a pipe never waited on, a device never
+// read) to `path` + ".bak", with its permissions.
 std::expected<void, std::string> make_backup(std::string_view folder, std::string_view path) {
-    auto source = fs::open_regular_no_follow(path);
+    auto source = fs::open_regular(path);
     if (!source) {
         if (source.error().kind == fs::ErrorKind::not_regular) {
             return std::unexpected(not_a_regular_file(path));

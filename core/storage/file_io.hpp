@@ -41,10 +41,10 @@ std::string failed_at(std::string_view path, const platform::OsError& error);
 // Replaces the file at `path` with `bytes` so that the file holds either its old or its new
 // content, never a mixture: the bytes go to a temporary file in the same folder, which is flushed
 // to the disk and moved over the destination. With `keep_backup`, a copy of the current file is
-// first made (the same way) at `path` + ".bak"; only a regular file is copied, and no more of it
-// than its size. The new file and the backup keep the permissions of the file they replace. Missing
-// folders above the file are created. On failure the destination is unchanged and no temporary
-// file remains.
+// first made (the same way) at `path` + ".bak"; only a regular file is copied (a link is followed
+// to it, and the new file then replaces the link itself), and no more of it than its size. The new
+// file and the backup keep the permissions of the file they replace. Missing folders above the file
+// are created. On failure the destination is unchanged and no temporary file remains.
 std::expected<void, std::string> write_file_atomically(std::string_view path,
                                                        std::string_view bytes, bool keep_backup);
 

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = platform;
 
-constexpr std::string_view temp_prefix = ".tmp";
+constexpr std::string_view new_project_temp_prefix = ".tmp";
 
 std::string hex(std::uint64_t value) {
     char digits[16];
@@ -85,7 +85,7 @@ std::expected<OpenedProject, std::string> create_project_from_starter(std::strin
     if (auto made = fs::create_folders(*parent); !made) {
         return std::unexpected(std::move(made.error().text));
     }
-    auto temp = fs::TempFolder::create_in(*parent, temp_prefix);
+    auto temp = fs::TempFolder::create_in(*parent, new_project_temp_prefix);
     if (!temp) return std::unexpected(std::move(temp.error()));
     if (auto filled = fill_project(temp->path(), title); !filled) {
         return std::unexpected(std::move(filled.error()));

@@ -183,9 +183,10 @@ TEST(WriteFileAtomically, PermissionFailuresChangeNothing) {
     EXPECT_EQ(scratch.snapshot(), before);
 }
 
-// A destination that is not a regular file is not copied: a named pipe with an idle writer would
-// block the copy forever, a link to an endless device would fill the disk. The write fails before
-// anything changes. The write runs in a child process so that a copy that hangs fails the test.
+// A destination that is not a regular file, links followed, is not copied: a named pipe with an
+// idle writer would block the copy forever, a link to an endless device would fill the disk. The
+// write fails before anything changes. The write runs in a child process so that a copy that
+// hangs fails the test.
 TEST(WriteFileAtomically, BackupCopiesOnlyARegularFile) {
     ScratchFolder scratch;
     const std::string fifo = scratch.path("pipe.json");
@@ -194,7 +195,7 @@ TEST(WriteFileAtomically, BackupCopiesOnlyARegularFile) {
     ASSERT_GE(idle_writer, 0);
     std::filesystem::create_symlink("/dev/zero", scratch.path("zero.json"));
     scratch.write("real.json", "old");
-    std::filesystem::create_symlink("real.json", scratch.path("link.json"));
+    std::filesystem::create_symlink("pipe.json", scratch.path("link.json"));
     for (const std::string_view name : {"pipe.json", "zero.json", "link.json"}) {
         const std::string path = scratch.path(name);
         int result[2];
@@ -222,8 +223,27 @@ TEST(WriteFileAtomically, BackupCopiesOnlyARegularFile) {
               (std::set<std::string>{"link.json", "pipe.json", "real.json", "zero.json"}));
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
     EXPECT_EQ(std::filesystem::read_symlink(scratch.path("zero.json")), "/dev/zero");
-    EXPECT_EQ(std::filesystem::read_symlink(scratch.path("link.json")), "real.json");
+    EXPECT_EQ(std::filesystem::read_symlink(scratch.path("link.json")), "pipe.json");
     EXPECT_EQ(scratch.read("real.json"), "old");
+}
+
+// A settings file kept as a link to a regular file (as dotfile managers keep them): the backup
+// holds the bytes of the file the link leads to, and the new file replaces the link itself,
+// leaving that file as it was.
+TEST(WriteFileAtomically, BackupFollowsALinkToARegularFile) {
+    ScratchFolder scratch;
+    scratch.write("kept/settings.json", "old");
+    std::filesystem::create_symlink("kept/settings.json", scratch.path("settings.json"));
+    EXPECT_EQ(write_error(scratch.path("settings.json"), "new", true), "(written)");
+    EXPECT_EQ(scratch.read("settings.json.bak"), "old");
+    EXPECT_EQ(scratch.read("settings.json"), "new");
+    EXPECT_FALSE(std::filesystem::is_symlink(scratch.path("settings.json")));
+    EXPECT_EQ(scratch.read("kept/settings.json"), "old");
+    // A dangling link has nothing to keep: the new file takes its place without a backup.
+    std::filesystem::create_symlink("missing.json", scratch.path("dangling.json"));
+    EXPECT_EQ(write_error(scratch.path("dangling.json"), "new", true), "(written)");
+    EXPECT_EQ(scratch.read("dangling.json"), "new");
+    EXPECT_FALSE(std::filesystem::exists(scratch.path("dangling.json.bak")));
 }
 
 // The new file and its backup keep the permission bits of the file they replace (never set-id

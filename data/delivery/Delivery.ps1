@@ -3,6 +3,10 @@
 #
 # powershell.exe -NoProfile -NonInteractive -ExecutionPolicy Bypass -File Delivery.ps1 -Request <request.json>
 #
+# -FixtureDirectory (a folder with "catalog.json" and "editor.zip" copied instead of downloaded)
+# and -StallMilliseconds (how long a download body may send nothing) are for tests; the hub
+# passes neither.
+#
 # The request names the action ("catalog" or "install"), the version to install, the catalogue
 # address, the installation folder, the publisher certificate and the progress, result and error
 # files. Exit code 0: the result file is written and the progress file reads "Complete". Exit code
@@ -11,7 +15,8 @@
 # parameter that expands wildcards.
 param(
     [Parameter(Mandatory = $true)][string]$Request,
-    [string]$FixtureDirectory = ''
+    [string]$FixtureDirectory = '',
+    [int]$StallMilliseconds = 60000
 )
 
 $ErrorActionPreference = 'Stop'
@@ -23,6 +28,9 @@ Add-Type -AssemblyName System.IO.Compression.FileSystem
 $CatalogLimit = 262144
 $ReadBufferSize = 131072
 $MaxRequests = 6
+# One request, headers and body, may take this long; its body may send nothing for
+# $StallMilliseconds.
+$RequestTimeout = [TimeSpan]::FromMinutes(30)
 $MaxPackageBytes = 2147483648
 $MaxEntries = 10000
 $MaxExpandedBytes = 4294967296
@@ -80,15 +88,29 @@ function Format-Megabytes([long]$Bytes) {
     return $megabytes.ToString('0.#', $Invariant)
 }
 
+# Waits for one read of the body: its byte count. A read that brings nothing within the stall
+# bound fails the download; one that would end after the request's deadline fails as the HTTP
+# client's own time-out does. The read left waiting ends when the caller disposes the body.
+function Read-Body($Body, [byte[]]$Buffer, [DateTime]$Deadline) {
+    $read = $Body.ReadAsync($Buffer, 0, $Buffer.Length)
+    $left = ($Deadline - [DateTime]::UtcNow).TotalMilliseconds
+    $wait = [Math]::Max(0, [Math]::Min([double]$StallMilliseconds, $left))
+    if (-not $read.Wait([int][Math]::Ceiling($wait))) {
+        if ($wait -lt $StallMilliseconds) { throw 'A task was canceled.' }
+        throw 'Download stalled.'
+    }
+    return $read.GetAwaiter().GetResult()
+}
+
 # Streams the body of a response into the target file, reporting progress after every read.
-function Copy-Body($Response, [string]$Target, [long]$Limit) {
+function Copy-Body($Response, [string]$Target, [long]$Limit, [DateTime]$Deadline) {
     $body = $Response.Content.ReadAsStreamAsync().GetAwaiter().GetResult()
     try {
         $file = [IO.File]::Open($Target, [IO.FileMode]::Create, [IO.FileAccess]::Write, [IO.FileShare]::None)
         try {
             $buffer = New-Object byte[] $ReadBufferSize
             $total = [long]0
-            while (($read = $body.Read($buffer, 0, $buffer.Length)) -gt 0) {
+            while (($read = Read-Body $body $buffer $Deadline) -gt 0) {
                 $total += $read
                 if ($total -gt $Limit) { throw 'Download exceeds its size limit.' }
                 $file.Write($buffer, 0, $read)
@@ -113,8 +135,9 @@ function Save-Download([string]$Address, [string]$Target, [long]$Limit) {
     $handler.AllowAutoRedirect = $false
     $client = New-Object System.Net.Http.HttpClient($handler)
     try {
-        $client.Timeout = [TimeSpan]::FromMinutes(30)
+        $client.Timeout = $RequestTimeout
         for ($attempt = 0; $attempt -lt $MaxRequests; $attempt++) {
+            $deadline = [DateTime]::UtcNow.Add($RequestTimeout)
             $response = $client.GetAsync($uri, [System.Net.Http.HttpCompletionOption]::ResponseHeadersRead).GetAwaiter().GetResult()
             try {
                 $status = [int]$response.StatusCode
@@ -133,7 +156,7 @@ function Save-Download([string]$Address, [string]$Target, [long]$Limit) {
                 if (($null -ne $announced) -and ($announced -gt $Limit)) {
                     throw 'Download exceeds its size limit.'
                 }
-                Copy-Body $response $Target $Limit
+                Copy-Body $response $Target $Limit $deadline
                 return
             } finally {
                 $response.Dispose()
@@ -228,6 +251,21 @@ function Expand-Package([string]$Package, [string]$Stage) {
     }
 }
 
+# Removes the staging folder with what was unpacked into it; a failure to remove it changes
+# nothing about the failure being reported.
+function Remove-Stage([string]$Stage) {
+    try {
+        $entry = New-Object IO.DirectoryInfo($Stage)
+        if (-not $entry.Exists) { return }
+        if (($entry.Attributes -band [IO.FileAttributes]::ReparsePoint) -ne 0) {
+            $entry.Delete()
+        } else {
+            $entry.Delete($true)
+        }
+    } catch {
+    }
+}
+
 function Install-Release($Catalog, [string]$Version) {
     if ($Version -cnotmatch '^[0-9]+\.[0-9]+\.[0-9]+(-[A-Za-z0-9]+([.-][A-Za-z0-9]+)*)?\z') {
         throw 'Invalid version.'
@@ -258,19 +296,27 @@ function Install-Release($Catalog, [string]$Version) {
 
     $stage = [IO.Path]::Combine($base, '.install-' + [Guid]::NewGuid().ToString('N'))
     [void][IO.Directory]::CreateDirectory($stage)
-    Expand-Package $package $stage
-    foreach ($required in $RequiredFiles) {
-        if (-not [IO.File]::Exists([IO.Path]::Combine($stage, $required))) {
-            throw ('Package is missing ' + $required)
+    $moved = $false
+    try {
+        Expand-Package $package $stage
+        foreach ($required in $RequiredFiles) {
+            if (-not [IO.File]::Exists([IO.Path]::Combine($stage, $required))) {
+                throw ('Package is missing ' + $required)
+            }
         }
+        $metadata = Read-Json ([IO.Path]::Combine($stage, 'editor-version.json'))
+        if (-not (Test-Integer $metadata.schema) -or ($metadata.schema -ne 1) -or
+            -not (Test-SameText $metadata.version $Version) -or
+            -not (Test-Integer $metadata.project_format) -or ($metadata.project_format -ne 1)) {
+            throw 'Installed version metadata does not match.'
+        }
+        [IO.Directory]::Move($stage, $target)
+        $moved = $true
+    } finally {
+        # A failed install leaves no staging folder behind; a link standing in its place is
+        # removed as a link, never followed.
+        if (-not $moved) { Remove-Stage $stage }
     }
-    $metadata = Read-Json ([IO.Path]::Combine($stage, 'editor-version.json'))
-    if (-not (Test-Integer $metadata.schema) -or ($metadata.schema -ne 1) -or
-        -not (Test-SameText $metadata.version $Version) -or
-        -not (Test-Integer $metadata.project_format) -or ($metadata.project_format -ne 1)) {
-        throw 'Installed version metadata does not match.'
-    }
-    [IO.Directory]::Move($stage, $target)
     Write-Text $Job.result $target
 }
 

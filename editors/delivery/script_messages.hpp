@@ -12,6 +12,8 @@ inline constexpr std::string_view insecure_address =
     "Downloads require HTTPS without embedded credentials.";
 inline constexpr std::string_view unsafe_redirect = "Unsafe download redirect.";
 inline constexpr std::string_view download_too_large = "Download exceeds its size limit.";
+// A download body that brings nothing for the stall bound (a minute).
+inline constexpr std::string_view download_stalled = "Download stalled.";
 inline constexpr std::string_view too_many_redirects = "Too many download redirects.";
 inline constexpr std::string_view catalog_too_large = "Catalog exceeds size limit.";
 inline constexpr std::string_view bad_signature = "Catalog signature is invalid.";
@@ -34,13 +36,13 @@ inline constexpr std::string_view metadata_mismatch = "Installed version metadat
 inline constexpr std::string_view unknown_action = "Unknown delivery action.";
 
 inline constexpr std::array all{
-    insecure_address,        unsafe_redirect,   download_too_large,
-    too_many_redirects,      catalog_too_large, bad_signature,
-    unsupported_catalog,     invalid_version,   version_not_unique,
-    bad_package_description, destination_taken, package_mismatch,
-    too_many_entries,        unsafe_entry,      expanded_too_large,
-    entry_escapes,           package_missing,   metadata_mismatch,
-    unknown_action,
+    insecure_address,   unsafe_redirect,         download_too_large,
+    download_stalled,   too_many_redirects,      catalog_too_large,
+    bad_signature,      unsupported_catalog,     invalid_version,
+    version_not_unique, bad_package_description, destination_taken,
+    package_mismatch,   too_many_entries,        unsafe_entry,
+    expanded_too_large, entry_escapes,           package_missing,
+    metadata_mismatch,  unknown_action,
 };
 
 }  // namespace sorvel::delivery::script_message

@@ -174,6 +174,7 @@ pid_t DeliveryJob::start(Program program, bool use_fixtures) {
         arguments.push_back("-FixtureDirectory");
         arguments.push_back(fixtures_.path());
     }
+    arguments.insert(arguments.end(), extra_arguments.begin(), extra_arguments.end());
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);

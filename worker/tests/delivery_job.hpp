@@ -76,11 +76,16 @@ public:
     std::string folder() const { return job_.path(); }
     std::string path(const std::string& name) const { return job_.path() + "/" + name; }
     std::string sandbox() const { return sandbox_.path(); }
+    // The folder of the fixtures that write_fixtures writes.
+    std::string fixture_folder() const { return fixtures_.path(); }
     // The installation folder: "editors" in the sandbox, not made beforehand.
     std::string install_root() const { return sandbox_.path() + "/editors"; }
     std::optional<std::string> error() const { return read_file(path("error.txt")); }
     std::optional<std::string> result() const { return read_file(path("result.json")); }
     std::optional<std::string> progress() const { return read_file(path("progress.txt")); }
+
+    // Passed to the program after its request (and fixture folder).
+    std::vector<std::string> extra_arguments;
 
 private:
     platform::TempFolder job_;

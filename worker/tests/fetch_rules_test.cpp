@@ -1,8 +1,6 @@
 // Real runs of the delivery program against the loopback HTTPS server: addresses, redirects,
 // status codes, announced and counted lengths, trust, progress texts and a stalled body.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <string>
@@ -211,18 +209,18 @@ TEST_F(WorkerHttpsInstall, APackageLargerThanDescribedStopsAtTheLimit) {
     EXPECT_EQ(folder_names(job.sandbox()), std::vector<std::string>{});
 }
 
-TEST_F(WorkerHttpsInstall, AStalledBodyWaitsForTheHubsCancel) {
+// A body that stops sending fails the run once the stall bound has passed, before anything is
+// unpacked; the bound is the program's -StallMilliseconds.
+TEST_F(WorkerHttpsInstall, AStalledBodyFailsAfterTheStallBound) {
     Response stalled = body_of(package);
     stalled.stall_after = 100;
     server.route("/editor.zip", stalled);
+    job.extra_arguments = {"-StallMilliseconds", "300"};
     const pid_t pid = start_install(server.url("/editor.zip"));
     EXPECT_TRUE(progress_reaches(job, "Downloaded 0 MB"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    int status = 0;
-    EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0);  // still waiting for the body
-    ::kill(pid, SIGTERM);
-    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_EQ(job.error(), std::nullopt);
+    EXPECT_EQ(DeliveryJob::wait(pid), exit_failure);
+    EXPECT_EQ(job.error(), std::string(delivery::script_message::download_stalled));
+    EXPECT_EQ(folder_names(job.install_root()), std::vector<std::string>{});
 }
 
 }  // namespace
@@ -235,11 +233,38 @@ TEST_F(WorkerHttpsRun, HeadersThatNeverArriveTimeOut) {
     Response silent;
     silent.hold_headers = true;
     server.route("/silent", silent);
-    const auto result = fetch(server.url("/silent"), job.path("catalog.signed.json"), 100,
-                              job.path("progress.txt"), std::chrono::milliseconds(300));
+    const auto result =
+        fetch(server.url("/silent"), job.path("catalog.signed.json"), 100, job.path("progress.txt"),
+              {.request = std::chrono::milliseconds(300)});
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), "A task was canceled.");
     EXPECT_EQ(read_file(job.path("catalog.signed.json")), std::nullopt);
+}
+
+// The request's time-out covers the body as well: a body that keeps trickling, never stalling,
+// still ends when the request has taken too long.
+TEST_F(WorkerHttpsRun, ABodyThatTricklesPastTheRequestTimeOutFails) {
+    Response trickling = body_of(std::string(1000, 'x'));
+    trickling.trickle = std::chrono::milliseconds(50);
+    server.route("/trickle", trickling);
+    const auto result = fetch(
+        server.url("/trickle"), job.path("catalog.signed.json"), 2000, job.path("progress.txt"),
+        {.request = std::chrono::milliseconds(700), .stall = std::chrono::milliseconds(10'000)});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "A task was canceled.");
+    EXPECT_LT(read_file(job.path("catalog.signed.json")).value_or("").size(), 1000u);
+}
+
+// The stall bound restarts with every read: a body slower than the bound in total but never
+// silent for that long arrives whole.
+TEST_F(WorkerHttpsRun, ASlowBodyThatNeverStallsArrives) {
+    Response trickling = body_of(std::string(20, 'x'));
+    trickling.trickle = std::chrono::milliseconds(50);
+    server.route("/trickle", trickling);
+    const auto result = fetch(server.url("/trickle"), job.path("catalog.signed.json"), 2000,
+                              job.path("progress.txt"), {.stall = std::chrono::milliseconds(500)});
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(read_file(job.path("catalog.signed.json")), std::string(20, 'x'));
 }
 
 }  // namespace

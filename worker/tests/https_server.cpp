@@ -175,6 +175,13 @@ void HttpsServer::serve(int socket) {
         head += "\r\n";
         std::string_view body = response.body;
         bool ok = write_all(ssl, head);
+        if (ok && response.trickle) {
+            for (std::size_t at = 0; ok && at < body.size() && !stopping(); ++at) {
+                std::this_thread::sleep_for(*response.trickle);
+                ok = write_all(ssl, body.substr(at, 1));
+            }
+            body = {};
+        }
         const std::size_t hold =
             response.stall_after.value_or(response.pause_after.value_or(body.size()));
         ok = ok && write_all(ssl, body.substr(0, std::min(hold, body.size())));

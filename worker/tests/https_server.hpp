@@ -35,6 +35,8 @@ struct Response {
     bool hold_headers = false;
     // After the headers and this many body bytes the server sends nothing more until it stops.
     std::optional<std::size_t> stall_after;
+    // The body is sent one byte at a time, this long apart (until the server stops).
+    std::optional<std::chrono::milliseconds> trickle;
 };
 
 Response redirect_to(std::string location, int status = 302);

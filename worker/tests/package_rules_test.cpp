@@ -1,12 +1,17 @@
 // Real runs of the delivery program in fixture mode (envelope and package copied from a folder):
 // the catalogue's and the package's messages, and what each failure leaves behind.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <thread>
 
 #include <string>
 #include <vector>
 
+#include "core/platform/held_folder.hpp"
 #include "editors/delivery/script_messages.hpp"
 #include "worker/delivery_run.hpp"
 #include "worker/progress_file.hpp"
@@ -43,19 +48,28 @@ protected:
     void expect_nothing_installed() {
         EXPECT_EQ(folder_names(job.sandbox()), std::vector<std::string>{});
     }
-    // After a failure while unpacking or checking: only the staging folder.
-    std::string staging_folder() {
+    // After a failure while unpacking or checking: the installation folder was made, and the
+    // staging folder made in it is gone again.
+    void expect_staging_folder_removed() {
         EXPECT_EQ(folder_names(job.sandbox()), std::vector<std::string>{"editors"});
-        const auto names = folder_names(job.install_root());
-        EXPECT_EQ(names.size(), 1u);
-        if (names.size() != 1) return {};
-        EXPECT_TRUE(names[0].starts_with(".install-")) << names[0];
-        EXPECT_EQ(names[0].size(), 9u + 32u);
-        EXPECT_EQ(names[0].find_first_not_of("0123456789abcdef", 9), std::string::npos);
-        return job.install_root() + "/" + names[0];
+        EXPECT_EQ(folder_names(job.install_root()), std::vector<std::string>{});
+    }
+
+    // Unpacks `entries` in this process into a new staging folder, as an install does; gives
+    // the failure (empty on success) and leaves what was unpacked in `unpacked_folder`.
+    std::string unpack_here(const std::vector<ZipEntry>& entries) {
+        const std::string package = scratch.path() + "/editor.zip";
+        write_file(package, zip_archive(entries));
+        EXPECT_TRUE(platform::create_folder(unpacked_folder));
+        auto staging = platform::hold_folder(unpacked_folder);
+        if (!staging) return staging.error().text;
+        const auto unpacked = unpack_package(package, *staging);
+        return unpacked ? std::string() : unpacked.error();
     }
 
     DeliveryJob job;
+    platform::TempFolder scratch = make_temp_folder("worker-unpack-");
+    std::string unpacked_folder = scratch.path() + "/staging";
 };
 
 TEST_F(WorkerFixtureRun, CatalogActionWritesTheVerifiedPayload) {
@@ -222,7 +236,19 @@ TEST_F(WorkerFixtureRun, TooManyEntries) {
     std::vector<ZipEntry> entries(10'001);
     for (std::size_t i = 0; i < entries.size(); ++i) entries[i].name = "f" + std::to_string(i);
     expect_failure(install_entries(entries), delivery::script_message::too_many_entries);
-    EXPECT_EQ(folder_names(staging_folder()), std::vector<std::string>{});
+    expect_staging_folder_removed();
+}
+
+// The count is taken from the archive's end records before libzip reads the directory: a ZIP64
+// record declaring ten million entries is refused as too many, whatever the directory holds.
+TEST_F(WorkerFixtureRun, TooManyEntriesDeclaredAtTheEnd) {
+    expect_failure(install(with_zip64_end(zip_archive(package_entries("1.2.3")), 10'000'000)),
+                   delivery::script_message::too_many_entries);
+    expect_staging_folder_removed();
+    expect_failure(install(with_comment(zip_archive(package_entries("1.2.3")),
+                                        std::string("PK\x05\x06\0\0\0\0\x11\x27\x11\x27", 12) +
+                                            std::string(10, '\0'))),
+                   delivery::script_message::too_many_entries);
 }
 
 struct UnsafeEntry {
@@ -233,13 +259,15 @@ struct UnsafeEntry {
 class WorkerUnsafeEntry : public WorkerFixtureRun,
                           public ::testing::WithParamInterface<UnsafeEntry> {};
 
-TEST_P(WorkerUnsafeEntry, FailsAndLeavesOnlyTheStagingFolder) {
+TEST_P(WorkerUnsafeEntry, FailsAndLeavesNothingBehind) {
     std::vector<ZipEntry> entries = package_entries("1.2.3");
     entries.insert(entries.begin() + 1,
                    ZipEntry(GetParam().name, "../../etc").with_attributes(GetParam().attributes));
     expect_failure(install_entries(entries), delivery::script_message::unsafe_entry);
+    expect_staging_folder_removed();
     // Only the entry before the unsafe one was unpacked.
-    EXPECT_EQ(folder_names(staging_folder()), std::vector<std::string>{"Sorvel Editor.exe"});
+    EXPECT_EQ(unpack_here(entries), delivery::script_message::unsafe_entry);
+    EXPECT_EQ(folder_names(unpacked_folder), std::vector<std::string>{"Sorvel Editor.exe"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, WorkerUnsafeEntry,
@@ -257,7 +285,9 @@ TEST_F(WorkerFixtureRun, DeclaredSizesAboveFourGibibytes) {
     entries.insert(entries.begin(),
                    {ZipEntry("a/").declaring(0xFFFFFFFEu), ZipEntry("b/").declaring(3)});
     expect_failure(install_entries(entries), delivery::script_message::expanded_too_large);
-    EXPECT_EQ(folder_names(staging_folder()), std::vector<std::string>{"a"});
+    expect_staging_folder_removed();
+    EXPECT_EQ(unpack_here(entries), delivery::script_message::expanded_too_large);
+    EXPECT_EQ(folder_names(unpacked_folder), std::vector<std::string>{"a"});
 }
 
 TEST_F(WorkerFixtureRun, AnEmptyNameEscapesTheStagingFolder) {
@@ -281,9 +311,11 @@ TEST_F(WorkerFixtureRun, EntriesThatLieAboutTheirContentFail) {
         EXPECT_EQ(install_entries(entries), exit_failure);
         EXPECT_TRUE(job.error().value_or("").starts_with(std::string(damaged_entry) + lying_name))
             << job.error().value_or("");
-        const std::string staging = staging_folder();
+        expect_staging_folder_removed();
+        platform::remove_tree(unpacked_folder);
+        EXPECT_TRUE(unpack_here(entries).starts_with(std::string(damaged_entry) + lying_name));
         // Never more than declared on the disk.
-        EXPECT_LE(read_file(staging + "/" + lying_name).value_or("").size(),
+        EXPECT_LE(read_file(unpacked_folder + "/" + lying_name).value_or("").size(),
                   entry.declared_size.value_or(entry.data.size()));
     }
 }
@@ -292,17 +324,108 @@ TEST_F(WorkerFixtureRun, ExistingEntriesAreNeverReplaced) {
     std::vector<ZipEntry> entries = package_entries("1.2.3");
     entries.push_back(ZipEntry("resources/readme.txt/"));
     EXPECT_EQ(install_entries(entries), exit_failure);
-    EXPECT_EQ(read_file(staging_folder() + "/resources/readme.txt"), std::string(10'000, 'r'));
+    expect_staging_folder_removed();
+    EXPECT_NE(unpack_here(entries), "");
+    EXPECT_EQ(read_file(unpacked_folder + "/resources/readme.txt"), std::string(10'000, 'r'));
 }
 
-TEST_F(WorkerFixtureRun, MissingRequiredFileLeavesTheStagingFolder) {
+// The folders of one entry are kept open for the next: entries that go deeper, come back up
+// past the levels that are not kept open, and move to neighbouring folders all land where
+// their names say.
+TEST_F(WorkerFixtureRun, DeepTreesLandWhereTheirNamesSay) {
+    const auto deep = [](std::size_t levels) {
+        std::string path;
+        for (std::size_t level = 1; level <= levels; ++level)
+            path += "d" + std::to_string(level) + "/";
+        return path;
+    };
+    std::vector<ZipEntry> entries;
+    std::vector<std::string> files;
+    for (const std::size_t levels : {700u, 700u, 300u, 65u, 699u, 64u, 257u, 256u, 1u, 0u, 520u}) {
+        const std::string name = deep(levels) + "f" + std::to_string(files.size());
+        entries.push_back(ZipEntry(name, name));
+        files.push_back(name);
+    }
+    entries.push_back(ZipEntry(deep(300) + "x/"));
+    entries.push_back(ZipEntry(deep(299) + "y/z/f"));
+    files.push_back(deep(299) + "y/z/f");
+    entries.back().data = files.back();
+    ASSERT_EQ(unpack_here(entries), "");
+    for (const std::string& file : files) {
+        EXPECT_EQ(read_file(unpacked_folder + "/" + file), file) << file.size();
+    }
+    EXPECT_EQ(folder_names(unpacked_folder + "/" + deep(300) + "x"), std::vector<std::string>{});
+    EXPECT_EQ(folder_names(unpacked_folder + "/" + deep(299)),
+              (std::vector<std::string>{"d300", "y"}));
+}
+
+// The target of the link at `path`, or none.
+std::optional<std::string> read_link(const std::string& path) {
+    char target[4096];
+    const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+    if (length < 0) return std::nullopt;
+    return std::string(target, static_cast<std::size_t>(length));
+}
+
+// Waits (20 s at most) for an entry to be made in the watched folder; its name, or none.
+std::optional<std::string> next_made(int watch) {
+    pollfd ready{watch, POLLIN, 0};
+    if (::poll(&ready, 1, 20'000) != 1) return std::nullopt;
+    alignas(inotify_event) char buffer[4096];
+    const ssize_t length = ::read(watch, buffer, sizeof buffer);
+    if (length < static_cast<ssize_t>(sizeof(inotify_event))) return std::nullopt;
+    const auto* event = reinterpret_cast<const inotify_event*>(buffer);
+    return std::string(event->len > 0 ? event->name : "");
+}
+
+// Another user of the installation folder swaps the staging folder for a link to a complete
+// editor folder that the program never wrote, as soon as the first entry has been unpacked. The
+// program goes on unpacking into the folder it made, finds its files there, and refuses to move
+// anything into place; it then empties the folder it made, and leaves the link and what it leads
+// to alone.
+TEST_F(WorkerFixtureRun, AStagingFolderSwappedForALinkIsNeverMovedIntoPlace) {
+    const std::string decoy = scratch.path() + "/decoy";
+    for (const ZipEntry& entry : package_entries("1.2.3")) {
+        if (entry.name.ends_with('/')) continue;
+        ASSERT_TRUE(
+            platform::create_folders(platform::parent_path(decoy + "/" + entry.name).value()));
+        write_file(decoy + "/" + entry.name, entry.data);
+    }
+    std::vector<ZipEntry> entries = package_entries("1.2.3");
+    for (int i = 0; i < 3000; ++i) entries.push_back(ZipEntry("data/" + std::to_string(i), "x"));
+    ASSERT_TRUE(platform::create_folders(job.install_root()));
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, job.install_root().c_str(), IN_CREATE), 0);
+    const std::string moved = scratch.path() + "/moved";
+    std::string staging;
+    std::thread swapper([&] {
+        const auto made = next_made(watch);
+        if (!made) return;
+        staging = job.install_root() + "/" + *made;
+        ::inotify_add_watch(watch, staging.c_str(), IN_CREATE);
+        if (folder_names(staging).empty() && !next_made(watch)) return;
+        ::rename(staging.c_str(), moved.c_str());
+        ::symlink(decoy.c_str(), staging.c_str());
+    });
+    const int code = install_entries(entries);
+    swapper.join();
+    ::close(watch);
+    expect_failure(code, delivery::script_message::entry_escapes);
+    ASSERT_TRUE(staging.starts_with(job.install_root() + "/.install-")) << staging;
+    EXPECT_EQ(folder_names(job.install_root()),
+              std::vector<std::string>{staging.substr(job.install_root().size() + 1)});
+    EXPECT_EQ(read_link(staging), decoy);
+    EXPECT_EQ(folder_names(moved), std::vector<std::string>{});
+    EXPECT_EQ(read_file(decoy + "/editor-version.json"), package_entries("1.2.3")[3].data);
+}
+
+TEST_F(WorkerFixtureRun, MissingRequiredFileRemovesTheStagingFolder) {
     std::vector<ZipEntry> entries = package_entries("1.2.3");
     std::erase_if(entries, [](const ZipEntry& e) { return e.name == "sorvel-cli.exe"; });
     expect_failure(install_entries(entries),
                    std::string(delivery::script_message::package_missing) + "sorvel-cli.exe");
-    EXPECT_EQ(folder_names(staging_folder()),
-              (std::vector<std::string>{"Sorvel Editor.exe", "editor-version.json", "resources",
-                                        "sorvel-player.exe"}));
+    expect_staging_folder_removed();
 }
 
 TEST_F(WorkerFixtureRun, RequiredFilesMustBeFiles) {
@@ -320,7 +443,7 @@ TEST_P(WorkerVersionRecord, ThatDoesNotMatchFails) {
     std::vector<ZipEntry> entries = package_entries("1.2.3");
     entries[3].data = GetParam();
     expect_failure(install_entries(entries), delivery::script_message::metadata_mismatch);
-    staging_folder();
+    expect_staging_folder_removed();
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, WorkerVersionRecord,

@@ -226,6 +226,33 @@ TEST(WorkerEntryRules, RepeatsIgnoringCaseAndTheDeclaredTotal) {
     EXPECT_EQ(huge.check("one", 0, UINT64_MAX), delivery::script_message::expanded_too_large);
 }
 
+// Names repeated in another case are refused as the script's .NET ordinal ignore-case set
+// refuses them: by simple upper-case mapping of every letter, not by ASCII alone, and not by
+// full case folding.
+TEST(WorkerEntryRules, RepeatsIgnoringCaseBeyondAscii) {
+    const struct {
+        std::string_view first;
+        std::string_view second;
+        bool refused;
+    } cases[] = {
+        {"\u00c9t\u00e9.txt", "\u00e9t\u00e9.txt", true},
+        {"docs/\u0416.txt", "DOCS/\u0436.TXT", true},
+        {"\u03a3\u03b1", "\u03c2\u0391", true},
+        {"\U00010400.bin", "\U00010428.bin", true},
+        {"\u00df.txt", "\u1e9e.txt", false},
+        {"\u0131.txt", "I.txt", false},
+        {"\u017f.txt", "s.txt", false},
+        {"\u212a.txt", "k.txt", false},
+    };
+    for (const auto& c : cases) {
+        EntryRules rules;
+        EXPECT_EQ(rules.check(c.first, 0, 1), std::nullopt) << c.first;
+        EXPECT_EQ(rules.check(c.second, 0, 1),
+                  c.refused ? std::optional(delivery::script_message::unsafe_entry) : std::nullopt)
+            << c.first << " then " << c.second;
+    }
+}
+
 TEST(WorkerArguments, NamesIgnoringCase) {
     using Args = std::vector<std::string_view>;
     const auto parse = [](Args args) { return parse_arguments(args); };
@@ -239,6 +266,28 @@ TEST(WorkerArguments, NamesIgnoringCase) {
     EXPECT_FALSE(parse({"-Request"}));
     EXPECT_FALSE(parse({"-FixtureDirectory", "f"}));
     EXPECT_FALSE(parse({"-Request", "r", "-Other", "x"}));
+}
+
+TEST(WorkerArguments, StallMilliseconds) {
+    using Args = std::vector<std::string_view>;
+    const auto parse = [](Args args) { return parse_arguments(args); };
+    EXPECT_EQ(parse({"-Request", "r"})->stall_timeout, std::chrono::minutes(1));
+    const struct {
+        std::string_view count;
+        std::optional<std::int64_t> milliseconds;
+    } cases[] = {
+        {"1", 1},   {"250", 250},       {"2147483647", 2'147'483'647}, {"0", {}},
+        {"-5", {}}, {"2147483648", {}}, {"12345678901", {}},           {"1.5", {}},
+        {"", {}},   {" 5", {}},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse({"-Request", "r", "-stallmilliseconds", c.count});
+        ASSERT_EQ(parsed.has_value(), c.milliseconds.has_value()) << c.count;
+        if (parsed) {
+            EXPECT_EQ(parsed->stall_timeout.count(), *c.milliseconds) << c.count;
+        }
+    }
+    EXPECT_FALSE(parse({"-Request", "r", "-StallMilliseconds", "5", "-StallMilliseconds", "6"}));
 }
 
 }  // namespace

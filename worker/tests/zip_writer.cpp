@@ -97,6 +97,44 @@ std::string zip_archive(const std::vector<ZipEntry>& entries) {
     return archive;
 }
 
+std::string with_end(const std::string& archive, const ArchiveEnd& end) {
+    constexpr std::size_t end_size = 22;
+    std::string record = archive.substr(archive.size() - end_size);
+    std::string out = archive.substr(0, archive.size() - end_size);
+    if (end.zip64_entries) {
+        const auto put64 = [](std::string& to, std::uint64_t value) {
+            put32(to, static_cast<std::uint32_t>(value));
+            put32(to, static_cast<std::uint32_t>(value >> 32));
+        };
+        const std::uint64_t record_offset = out.size();
+        put32(out, 0x06064b50);
+        put64(out, 44);  // the size of the rest of the record
+        put16(out, 3 << 8 | 45);
+        put16(out, 45);
+        put32(out, 0);
+        put32(out, 0);
+        put64(out, *end.zip64_entries);
+        put64(out, *end.zip64_entries);
+        const auto get32 = [&](std::size_t at) {
+            std::uint64_t value = 0;
+            for (std::size_t k = 4; k > 0; --k) {
+                value = value << 8 | static_cast<unsigned char>(record[at + k - 1]);
+            }
+            return value;
+        };
+        put64(out, get32(12));  // the directory's size
+        put64(out, get32(16));  // and offset
+        put32(out, 0x07064b50);
+        put32(out, 0);
+        put64(out, record_offset);
+        put32(out, 1);
+        record[8] = record[9] = record[10] = record[11] = static_cast<char>(0xFF);
+    }
+    record.resize(end_size - 2);
+    put16(record, static_cast<std::uint32_t>(end.comment.size()));
+    return out + record + end.comment;
+}
+
 std::vector<ZipEntry> package_entries(const std::string& version) {
     return {
         ZipEntry("Sorvel Editor.exe", "editor program").with_attributes(0100755u << 16),

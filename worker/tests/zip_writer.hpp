@@ -39,6 +39,21 @@ struct ZipEntry {
 
 std::string zip_archive(const std::vector<ZipEntry>& entries);
 
+// Changes to the end of an archive as zip_archive writes it (an end record without a comment).
+struct ArchiveEnd {
+    // When set, a ZIP64 end record declaring this many entries, and its locator, come before the
+    // end record, which then declares 0xFFFF entries.
+    std::optional<std::uint64_t> zip64_entries;
+    std::string comment;  // the archive's comment, any bytes
+};
+std::string with_end(const std::string& archive, const ArchiveEnd& end);
+inline std::string with_zip64_end(const std::string& archive, std::uint64_t entries) {
+    return with_end(archive, ArchiveEnd{entries, {}});
+}
+inline std::string with_comment(const std::string& archive, std::string comment) {
+    return with_end(archive, ArchiveEnd{std::nullopt, std::move(comment)});
+}
+
 // The entries of a package that passes every check for `version`, with `extra` after them.
 std::vector<ZipEntry> package_entries(const std::string& version);
 

@@ -67,6 +67,21 @@ OsResult<std::size_t> File::read(std::span<char> buffer) {
     }
 }
 
+OsResult<std::size_t> File::read_at(std::uint64_t offset, std::span<char> buffer) {
+    std::size_t got = 0;
+    while (got < buffer.size()) {
+        const ssize_t count = ::pread(fd_of(native_), buffer.data() + got, buffer.size() - got,
+                                      static_cast<off_t>(offset + got));
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return fail();
+        }
+        if (count == 0) break;
+        got += static_cast<std::size_t>(count);
+    }
+    return got;
+}
+
 OsResult<void> File::write_all(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t count = ::write(fd_of(native_), bytes.data(), bytes.size());
@@ -103,13 +118,20 @@ OsResult<File> open_for_reading(std::string_view path) {
     return open_without_blocking(path, 0);
 }
 
-OsResult<OpenRegularFile> open_regular_no_follow(std::string_view path) {
-    auto file = open_without_blocking(path, O_NOFOLLOW);
-    if (!file) {
-        OsError error = std::move(file.error());
-        if (error.code == ELOOP) error.kind = ErrorKind::not_regular;  // a final link
+OsResult<OpenRegularFile> posix::open_regular_at(int folder, std::string_view name,
+                                                 bool follow_links) {
+    const auto c_name = posix::c_path(name);
+    if (!c_name) return std::unexpected(c_name.error());
+    const int fd = posix::open_at(
+        folder, c_name->c_str(),
+        O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        OsError error = posix::last_error();
+        if (!follow_links && error.code == ELOOP) error.kind = ErrorKind::not_regular;  // a link
         return std::unexpected(std::move(error));
     }
+    auto file = posix::adopt_for_reading(fd);
+    if (!file) return std::unexpected(std::move(file.error()));
     auto info = metadata(*file);
     if (!info) return std::unexpected(std::move(info.error()));
     if (info->kind == FileKind::folder) return std::unexpected(os_error(EISDIR));
@@ -119,6 +141,10 @@ OsResult<OpenRegularFile> open_regular_no_follow(std::string_view path) {
         return std::unexpected(std::move(error));
     }
     return OpenRegularFile{std::move(*file), *info};
+}
+
+OsResult<OpenRegularFile> open_regular(std::string_view path) {
+    return posix::open_regular_at(AT_FDCWD, path, true);
 }
 
 OsResult<File> create_or_truncate(std::string_view path) {

@@ -48,6 +48,12 @@ OsResult<void> move_folder_by_claiming_name(std::string_view from, std::string_v
 // Takes a descriptor opened without blocking and switches it to blocking reads.
 OsResult<File> adopt_for_reading(int fd);
 
+// Opens `name` relative to the folder descriptor `folder` (AT_FDCWD: as open(2) does) for
+// reading without blocking on a named pipe, following a final link or not (a link then fails
+// with `not_regular`), and keeps it only when it is a regular file: a pipe or device fails with
+// `not_regular`, a folder with EISDIR.
+OsResult<OpenRegularFile> open_regular_at(int folder, std::string_view name, bool follow_links);
+
 // fchmod to `permissions` (0777 bits); nothing when there are none.
 OsResult<void> set_permissions(int fd, std::optional<std::uint32_t> permissions);
 

@@ -61,6 +61,25 @@ OsResult<std::size_t> File::read(std::span<char> buffer) {
     return count;
 }
 
+OsResult<std::size_t> File::read_at(std::uint64_t offset, std::span<char> buffer) {
+    std::size_t got = 0;
+    while (got < buffer.size()) {
+        const std::uint64_t at = offset + got;
+        OVERLAPPED place{};
+        place.Offset = static_cast<DWORD>(at);
+        place.OffsetHigh = static_cast<DWORD>(at >> 32);
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(buffer.size() - got, 1u << 30));
+        DWORD count = 0;
+        if (!::ReadFile(handle_of(native_), buffer.data() + got, want, &count, &place)) {
+            if (::GetLastError() == ERROR_HANDLE_EOF) break;
+            return fail();
+        }
+        if (count == 0) break;
+        got += count;
+    }
+    return got;
+}
+
 OsResult<void> File::write_all(std::string_view bytes) {
     while (!bytes.empty()) {
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
@@ -81,9 +100,8 @@ OsResult<File> open_for_reading(std::string_view path) {
     return open_file(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
 }
 
-OsResult<OpenRegularFile> open_regular_no_follow(std::string_view path) {
-    // Links are followed here (making one takes a privilege); what they lead to must be a
-    // regular file on a disk, not a device or a pipe.
+OsResult<OpenRegularFile> open_regular(std::string_view path) {
+    // What the path leads to must be a regular file on a disk, not a device or a pipe.
     auto file = open_for_reading(path);
     if (!file) return std::unexpected(std::move(file.error()));
     auto info = metadata(*file);
