@@ -98,6 +98,7 @@ Left run_case(Program program, const JobSetup& setup) {
         EXPECT_EQ(::symlink("/nonexistent/target", (job.install_root() + "/" + link).c_str()), 0);
     }
     if (setup.fixtures) job.write_fixtures(setup.fixtures->first, setup.fixtures->second);
+    job.extra_arguments = setup.extra_arguments;
     job.write_request(setup.action, setup.url, setup.version);
     const int code = job.run(program, setup.fixtures.has_value());
     return left_by(job, code);
@@ -152,6 +153,12 @@ TEST_P(ScriptAndWorker, LeaveTheSame) {
         EXPECT_EQ(script.error, c.error.empty() ? std::nullopt : std::optional(c.error));
     }
     expect_same(c, worker, script);
+    // A failure after the staging folder was made removes it.
+    if (script.exit_code != exit_success) {
+        for (const auto& line : script.installation) {
+            EXPECT_FALSE(line.starts_with(".install-")) << line;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Delivery, ScriptAndWorker, ::testing::ValuesIn(delivery_cases()),

@@ -284,6 +284,28 @@ std::vector<Case> delivery_cases() {
                           server.route("/early", early);
                       }),
          "", Allowed::system_message},
+        {"EnvelopeBodyStalls",
+         [](HttpsServer& server) {
+             JobSetup setup = catalogue_at("/stalls", [](HttpsServer& on, const std::string& text) {
+                 Response stalled = body_of(text);
+                 stalled.stall_after = 10;
+                 on.route("/stalls", stalled);
+             })(server);
+             setup.extra_arguments = {"-StallMilliseconds", "300"};
+             return setup;
+         },
+         std::string(message::download_stalled)},
+        {"PackageBodyStalls",
+         [](HttpsServer& server) {
+             JobSetup setup = install_of(good_package(), {}, "1.2.3", [](const std::string& package) {
+                 Response stalled = body_of(package);
+                 stalled.stall_after = 100;
+                 return stalled;
+             })(server);
+             setup.extra_arguments = {"-StallMilliseconds", "300"};
+             return setup;
+         },
+         std::string(message::download_stalled)},
         {"NotFound", catalogue_at("/missing", [](HttpsServer&, const std::string&) {}),
          "Response status code does not indicate success: 404 (Not Found)."},
         {"ServerError",
@@ -649,6 +671,26 @@ std::vector<Case> delivery_cases() {
                  auto entries = good_package();
                  entries.push_back(ZipEntry("more/notes.txt", "notes"));
                  entries.push_back(ZipEntry("more/"));
+                 return entries;
+             }()),
+             ""},
+            // .NET's ordinal comparison without regard to case maps each character to its
+            // simple upper case: "résumé.txt" repeats "RÉSUMÉ.txt".
+            {"RepeatInAnotherCaseBeyondAscii", install_of([] {
+                 auto entries = good_package();
+                 entries.push_back(ZipEntry("R\xC3\x89SUM\xC3\x89.txt", "upper"));
+                 entries.push_back(ZipEntry("r\xC3\xA9sum\xC3\xA9.txt", "lower"));
+                 return entries;
+             }()),
+             std::string(message::unsafe_entry)},
+            // Upper case by the simple mapping only: the Kelvin sign and the letter K, sharp s
+            // and capital sharp s stay apart.
+            {"KelvinSignAndTheLetterK", install_of([] {
+                 auto entries = good_package();
+                 entries.push_back(ZipEntry("K.txt", "letter"));
+                 entries.push_back(ZipEntry("\xE2\x84\xAA.txt", "sign"));
+                 entries.push_back(ZipEntry("\xC3\x9F.txt", "sharp s"));
+                 entries.push_back(ZipEntry("\xE1\xBA\x9E.txt", "capital sharp s"));
                  return entries;
              }()),
              ""},

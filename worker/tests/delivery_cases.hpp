@@ -39,6 +39,8 @@ struct JobSetup {
     std::optional<std::pair<std::string, std::string>> fixtures;
     std::vector<std::string> existing_folders;
     std::vector<std::string> dangling_links;  // links to a path that does not exist
+    // Given to the program after the request, such as a short stall bound.
+    std::vector<std::string> extra_arguments;
 };
 
 struct Case {
