@@ -36,9 +36,11 @@ inline constexpr std::string_view request_timed_out = "A task was canceled.";
 // `timeouts.stall`, and the transfer library's description of a network or TLS failure. Both
 // time-outs are noticed within about a second of passing. A file written in part stays where it
 // is. The trust store is the system's, or the file that SSL_CERT_FILE names.
-std::expected<WrittenFile, std::string> fetch(const std::string& address, const std::string& target,
-                                              std::uint64_t limit, const std::string& progress_path,
-                                              FetchTimeouts timeouts = {});
+[[nodiscard]] std::expected<WrittenFile, std::string> fetch(const std::string& address,
+                                                            const std::string& target,
+                                                            std::uint64_t limit,
+                                                            const std::string& progress_path,
+                                                            FetchTimeouts timeouts = {});
 
 // "Response status code does not indicate success: 404 (Not Found).": the reason is the one of
 // the response's status line when it has one, as the script's HTTP client takes it; otherwise

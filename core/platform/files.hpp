@@ -135,7 +135,7 @@ public:
     OsResult<std::size_t> read(std::span<char> buffer);
     // Reads up to `buffer.size()` bytes from `offset` on (fewer only at the end of the file); the
     // position of read() afterwards is unspecified.
-    OsResult<std::size_t> read_at(std::uint64_t offset, std::span<char> buffer);
+    [[nodiscard]] OsResult<std::size_t> read_at(std::uint64_t offset, std::span<char> buffer);
     // Writes every byte or fails.
     OsResult<void> write_all(std::string_view bytes);
     // Flushes the file's data and metadata to the disk (fsync / FlushFileBuffers).
@@ -160,7 +160,7 @@ struct OpenRegularFile {
 // Opens an existing regular file for reading without blocking on a named pipe, following links:
 // what the path finally names must be a regular file. A pipe or device fails with
 // `not_regular`; a folder fails as reading it would.
-OsResult<OpenRegularFile> open_regular(std::string_view path);
+[[nodiscard]] OsResult<OpenRegularFile> open_regular(std::string_view path);
 // Creates or truncates the file and opens it for writing.
 OsResult<File> create_or_truncate(std::string_view path);
 // Creates a new file for writing; fails with `already_exists` when the name is taken, without

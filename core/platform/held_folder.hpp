@@ -19,6 +19,9 @@ struct FolderIdentity {
     bool operator==(const FolderIdentity&) const = default;
 };
 
+class HeldFolder;
+[[nodiscard]] OsResult<void> move_held_folder_no_replace(HeldFolder& folder, std::string_view to);
+
 class HeldFolder {
 public:
     HeldFolder() = default;
@@ -54,20 +57,21 @@ private:
 
 // Opens the folder at `path` without following a final link (or, on Windows, entering a
 // junction). A link or anything else that is not a folder fails with `not_regular`.
-OsResult<HeldFolder> hold_folder(std::string_view path);
+[[nodiscard]] OsResult<HeldFolder> hold_folder(std::string_view path);
 
-// Opens the regular file `name` (one component) of the held folder for reading, through the
-// folder's handle where the system has one: without following a link and without blocking on a
-// named pipe. A link, pipe or device fails with `not_regular`, a folder as reading it would, a
-// missing file with `not_found`.
-OsResult<OpenRegularFile> open_regular_in(const HeldFolder& folder, std::string_view name);
+// Opens the regular file `name` (one component) of the held folder for reading, relative to the
+// folder's handle, so that it is found in the held folder wherever that now is: without
+// following a link and without blocking on a named pipe. A link, pipe or device fails with
+// `not_regular`, a folder as reading it would, a missing file with `not_found`.
+[[nodiscard]] OsResult<OpenRegularFile> open_regular_in(const HeldFolder& folder,
+                                                        std::string_view name);
 
 // Renames the held folder to `to` in one step, never replacing anything that stands at `to`,
 // and only when its name still stands for it: what stands at the name (links not followed) is
 // compared with the held folder before the move and what stands at `to` after it. A mismatch
 // fails with `replaced` (when the mismatch is found after the move, what was moved is put back
 // under the folder's name if that is free); on success the folder's path becomes `to`.
-OsResult<void> move_held_folder_no_replace(HeldFolder& folder, std::string_view to);
+[[nodiscard]] OsResult<void> move_held_folder_no_replace(HeldFolder& folder, std::string_view to);
 
 // Removes everything inside the held folder, links removed and never followed, then the folder
 // itself when its name still stands for it, and lets go of it. Errors are ignored: this is the

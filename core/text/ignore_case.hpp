@@ -10,13 +10,13 @@ namespace sorvel::text {
 
 // The simple upper-case mapping of a code point (one code point, from UnicodeData.txt); a code
 // point without one is its own.
-char32_t simple_upper_case(char32_t c);
+[[nodiscard]] char32_t simple_upper_case(char32_t c);
 
 // The form under which two texts are equal exactly when .NET's ordinal ignore-case comparison
 // finds them equal: every code point through its simple upper-case mapping, except U+0131
 // (dotless i) and U+017F (long s), which .NET keeps as they are so that no letter outside ASCII
 // matches an ASCII one. Nothing is folded beyond that: "ß" and "ẞ", "k" and the Kelvin sign stay
 // apart. Bytes that are not well-formed UTF-8 are kept as they are.
-std::string ordinal_ignore_case_key(std::string_view text);
+[[nodiscard]] std::string ordinal_ignore_case_key(std::string_view text);
 
 }  // namespace sorvel::text

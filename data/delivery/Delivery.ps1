@@ -230,6 +230,8 @@ function Expand-Package([string]$Package, [string]$Stage) {
     $archive = [IO.Compression.ZipFile]::OpenRead($Package)
     try {
         if ($archive.Entries.Count -gt $MaxEntries) { throw 'Too many archive entries.' }
+        # A name repeated in another case: ordinal ignore-case, each character through its simple
+        # upper-case mapping (dotless i and long s kept as they are), nothing folded beyond that.
         $names = New-Object 'System.Collections.Generic.HashSet[string]' ([StringComparer]::OrdinalIgnoreCase)
         $expanded = [decimal]0
         foreach ($entry in $archive.Entries) {
