@@ -59,6 +59,11 @@ std::optional<std::string> resolve_location(std::string_view current, std::strin
     if (location.find('\0') != std::string_view::npos) return std::nullopt;
     const Url url = parse_absolute(current);
     if (!url) return std::nullopt;
+    // A fragment alone names the current resource (RFC 3986, 5.2.2), which libcurl's parser
+    // would resolve against its folder instead.
+    if (location.starts_with('#')) {
+        return std::string(current.substr(0, current.find('#'))) + std::string(location);
+    }
     const std::string reference(location);
     if (curl_url_set(url.get(), CURLUPART_URL, reference.c_str(), 0) != CURLUE_OK) {
         return std::nullopt;

@@ -1,4 +1,4 @@
-// Strict Base64 decoding over a 256-entry table.
+// Base64 decoding over a 256-entry table.
 #include "worker/base64.hpp"
 
 #include <array>
@@ -29,7 +29,12 @@ constexpr std::string_view invalid_character =
 
 }  // namespace
 
-std::expected<std::string, std::string> decode_base64(std::string_view text) {
+std::expected<std::string, std::string> decode_base64(std::string_view encoded) {
+    std::string text;
+    text.reserve(encoded.size());
+    for (const char c : encoded) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') text += c;
+    }
     if (text.size() % 4 != 0) return std::unexpected(std::string(invalid_length));
     std::size_t padding = 0;
     if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
@@ -47,11 +52,6 @@ std::expected<std::string, std::string> decode_base64(std::string_view text) {
                     return std::unexpected(std::string(invalid_character));
             }
             group = group << 6 | value;
-        }
-        // The bits that no output byte takes must be zero in a canonical encoding.
-        if ((padding == 1 && last && (group & 0xFF) != 0) ||
-            (padding == 2 && last && (group & 0xFFFF) != 0)) {
-            return std::unexpected(std::string(invalid_character));
         }
         bytes += static_cast<char>(group >> 16);
         if (digits > 2) bytes += static_cast<char>(group >> 8 & 0xFF);

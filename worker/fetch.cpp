@@ -93,6 +93,7 @@ struct Request {
     Outcome outcome = Outcome::waiting;
     std::string failure;
     std::optional<std::string> location;
+    std::optional<std::string> reason;  // of the latest status line, when it has one
     std::optional<DownloadSink> sink;
     std::string progress;  // the text last written to the progress file
 
@@ -112,7 +113,7 @@ struct Request {
             return false;  // the redirect's body is not read
         }
         if (status < 200 || status > 299) {
-            fail(status_failure(status));
+            fail(status_failure(status, reason));
             return false;
         }
         curl_off_t announced = -1;
@@ -157,12 +158,27 @@ struct Request {
     }
 };
 
+// The reason phrase of a status line "HTTP/1.1 404 Not Found": what follows the code and one
+// space, up to the line break; none when the line ends after the code.
+std::optional<std::string> status_line_reason(std::string_view line) {
+    while (line.ends_with('\n') || line.ends_with('\r')) line.remove_suffix(1);
+    const std::size_t code = line.find(' ');
+    if (code == std::string_view::npos || line.size() <= code + 4 || line[code + 4] != ' ') {
+        return std::nullopt;
+    }
+    return std::string(line.substr(code + 5));
+}
+
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
     auto& request = *static_cast<Request*>(user);
     const std::size_t length = size * count;
     // Trailers after the body, and header lines before the blank one, change nothing.
     if (request.outcome != Request::Outcome::waiting) return length;
-    const std::string_view line(data, length);
+    std::string_view line(data, length);
+    if (line.starts_with("HTTP/")) {
+        request.reason = status_line_reason(line);
+        return length;
+    }
     if (line != "\r\n" && line != "\n") return length;
     long status = 0;
     curl_easy_getinfo(request.handle, CURLINFO_RESPONSE_CODE, &status);
@@ -205,6 +221,9 @@ struct EasyDeleter {
 
 void configure(CURL* handle, char* error_buffer) {
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    // HTTP/1.1, as the script's client speaks it: its status lines carry the reason phrases that
+    // a refused status reports.
+    curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     // A second fence behind the address checks: nothing but https, for requests and redirects.
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
@@ -225,9 +244,9 @@ void configure(CURL* handle, char* error_buffer) {
 
 }  // namespace
 
-std::string status_failure(long status) {
+std::string status_failure(long status, std::optional<std::string_view> reason) {
     return "Response status code does not indicate success: " + std::to_string(status) + " (" +
-           std::string(reason_phrase(status)) + ").";
+           std::string(reason.value_or(reason_phrase(status))) + ").";
 }
 
 std::expected<WrittenFile, std::string> fetch(const std::string& address, const std::string& target,

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,9 @@ inline constexpr std::string_view request_timed_out = "A task was canceled.";
                                                             const std::string& progress_path,
                                                             FetchTimeouts timeouts = {});
 
-// "Response status code does not indicate success: 404 (Not Found)."
-std::string status_failure(long status);
+// "Response status code does not indicate success: 404 (Not Found).": the reason is the one of
+// the response's status line when it has one, as the script's HTTP client takes it; otherwise
+// the standard phrase of the status, or nothing for a status without one.
+std::string status_failure(long status, std::optional<std::string_view> reason = std::nullopt);
 
 }  // namespace sorvel::worker

@@ -51,10 +51,11 @@ bool entry_exists(const std::string& path) {
 }
 
 // The one release of the requested version, or none.
-const studio::Release* unique_release(const studio::Catalog& catalog, std::string_view version) {
-    const studio::Release* found = nullptr;
-    for (const auto& release : catalog.releases) {
-        if (!equals_ignoring_ascii_case(release.version, version)) continue;
+const LooseObject* unique_release(const LooseObject& catalog, std::string_view version) {
+    const LooseObject* found = nullptr;
+    for (const auto& release : catalog.objects("releases")) {
+        const auto release_version = release.text("version");
+        if (!release_version || !equals_ignoring_ascii_case(*release_version, version)) continue;
         if (found) return nullptr;
         found = &release;
     }
@@ -106,7 +107,7 @@ std::expected<void, std::string> check_unpacked(const platform::HeldFolder& stag
     }
     const auto text = read_version_record(staging);
     if (!text) return std::unexpected(text.error());
-    const auto record = parse_loose_object(*text);
+    const auto record = parse_loose_members(*text);
     if (!record) return std::unexpected(record.error());
     const auto recorded_version = record->text("version");
     if (!record->is_one("schema") || !recorded_version ||
@@ -146,15 +147,18 @@ std::optional<std::string> full_install_root(std::string_view install_root) {
     return text;
 }
 
-std::expected<std::string, std::string> install_release(const studio::Catalog& catalog,
+std::expected<std::string, std::string> install_release(const LooseObject& catalog,
                                                         const InstallPlan& plan) {
     if (!is_version_form(plan.version)) return refuse(delivery::script_message::invalid_version);
-    const studio::Release* release = unique_release(catalog, plan.version);
+    const LooseObject* release = unique_release(catalog, plan.version);
     if (!release) return refuse(delivery::script_message::version_not_unique);
-    if (release->project_format != 1 || release->bytes < 1 || release->bytes > max_package_bytes ||
-        !is_hex_digest(release->sha256)) {
+    const auto bytes = release->unsigned_integer("bytes");
+    const auto sha256 = release->text("sha256");
+    if (!release->is_one("project_format") || !bytes || *bytes < 1 || *bytes > max_package_bytes ||
+        !sha256 || !is_hex_digest(*sha256)) {
         return refuse(delivery::script_message::bad_package_description);
     }
+    const std::string url = release->text("url").value_or("");
 
     const auto base = full_install_root(plan.install_root);
     if (!base) return refuse(delivery::script_message::destination_taken);
@@ -165,13 +169,12 @@ std::expected<std::string, std::string> install_release(const studio::Catalog& c
         return refuse(delivery::script_message::destination_taken);
     }
 
-    const auto package = plan.fixture_package.empty()
-                             ? fetch(release->url, plan.package_path, release->bytes,
-                                     plan.progress_path, plan.timeouts)
-                             : copy_file(plan.fixture_package, plan.package_path);
+    const auto package =
+        plan.fixture_package.empty()
+            ? fetch(url, plan.package_path, *bytes, plan.progress_path, plan.timeouts)
+            : copy_file(plan.fixture_package, plan.package_path);
     if (!package) return std::unexpected(package.error());
-    if (package->bytes != release->bytes ||
-        !equals_ignoring_ascii_case(hex(package->digest), release->sha256)) {
+    if (package->bytes != *bytes || !equals_ignoring_ascii_case(hex(package->digest), *sha256)) {
         return refuse(delivery::script_message::package_mismatch);
     }
 

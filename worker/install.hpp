@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "studio/catalog.hpp"
 #include "worker/fetch.hpp"
+#include "worker/loose_object.hpp"
 
 namespace sorvel::worker {
 
@@ -24,12 +24,14 @@ struct InstallPlan {
     FetchTimeouts timeouts;       // of the package's download
 };
 
-// Installs the plan's version from `catalog` and gives the full path of the new version folder.
+// Installs the plan's version from `catalog` (a verified catalogue, read as the script reads it:
+// the release is the one object among `releases` whose `version` text matches; its `url` is
+// taken as empty when it is not a text) and gives the full path of the new version folder.
 // The failures are the script's messages in its order, or the system's and libraries' texts.
 // A failure after the staging folder was made removes it, with what was unpacked into it, and
 // nothing else; a staging folder whose name was given to something else meanwhile is never
 // moved into place (the failure is then the script's "Archive escapes installation folder.").
-std::expected<std::string, std::string> install_release(const studio::Catalog& catalog,
+std::expected<std::string, std::string> install_release(const LooseObject& catalog,
                                                         const InstallPlan& plan);
 
 // The installation folder as a full path without trailing separators (lexically normal, like

@@ -15,12 +15,17 @@
 
 namespace sorvel::worker {
 
-// A member's value: a scalar, or `other` for an array or object (skipped, not kept).
+class LooseObject;
+
+// A member's value: a scalar, an object or an array. The objects of a top-level object's members
+// are kept (an object member's own object, an array member's elements that are objects, in
+// order); deeper values and other array elements are only read over.
 struct LooseValue {
-    enum class Kind : std::uint8_t { null, boolean, number, text, other };
+    enum class Kind : std::uint8_t { null, boolean, number, text, object, array };
     Kind kind = Kind::null;
     std::string text;
     json::Number number;
+    std::vector<LooseObject> objects;
 };
 
 class LooseObject {
@@ -31,6 +36,11 @@ public:
     std::optional<std::string> text(std::string_view key) const;
     // Whether the member is the integer 1 (not 1.0, not the text "1").
     bool is_one(std::string_view key) const;
+    // The member's value when it is a JSON integer from 0 to 2^64 - 1; none otherwise.
+    std::optional<std::uint64_t> unsigned_integer(std::string_view key) const;
+    // The objects a member holds, as the script's @(...) lists them: an object member's own
+    // object, an array member's elements that are objects; none for anything else.
+    const std::vector<LooseObject>& objects(std::string_view key) const;
 
     std::vector<std::pair<std::string, LooseValue>> members;
 };
@@ -38,6 +48,12 @@ public:
 // Reads one JSON object and nothing after it but whitespace. Two names that differ only in ASCII
 // case are a "duplicate field" error. Errors are the reader's message " at line L column C".
 std::expected<LooseObject, std::string> parse_loose_object(std::string_view text);
+
+// Reads one JSON value of any kind, and nothing after it but whitespace: an object gives its
+// members, any other value an object without members, since the script's property lookups
+// find nothing on it (a signed envelope or a version record that is an array, a number or null
+// then fails the checks of its members). Errors as parse_loose_object's.
+std::expected<LooseObject, std::string> parse_loose_members(std::string_view text);
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
 

@@ -28,7 +28,7 @@ std::expected<SignedCatalog, std::string> read_signed_catalog(const std::string&
     const auto text = storage::read_file_limited(envelope_path, max_envelope_bytes);
     if (!text) return std::unexpected(text.error());
 
-    const auto envelope = parse_loose_object(*text);
+    const auto envelope = parse_loose_members(*text);
     if (!envelope) return std::unexpected(envelope.error());
     const auto payload = decode_base64(envelope->text("Payload").value_or(""));
     if (!payload) return std::unexpected(payload.error());
@@ -41,9 +41,11 @@ std::expected<SignedCatalog, std::string> read_signed_catalog(const std::string&
     if (!verified) return std::unexpected(verified.error());
     if (!*verified) return std::unexpected(std::string(delivery::script_message::bad_signature));
 
-    auto catalog = studio::parse_catalog_json(*payload);
+    auto catalog = parse_loose_members(*payload);
     if (!catalog) return std::unexpected(catalog.error());
-    if (catalog->schema != 1 || !equals_ignoring_ascii_case(catalog->product, "SorvelEditor")) {
+    const auto product = catalog->text("product");
+    if (!catalog->is_one("schema") || !product ||
+        !equals_ignoring_ascii_case(*product, "SorvelEditor")) {
         return std::unexpected(std::string(delivery::script_message::unsupported_catalog));
     }
     return SignedCatalog{.payload = *payload, .catalog = std::move(*catalog)};

@@ -177,7 +177,8 @@ function Get-Download([string]$FixtureName, [string]$Address, [string]$Target, [
     }
 }
 
-# The verified catalogue of a signed envelope file.
+# The verified catalogue of a signed envelope file: the payload's text (Text) and the catalogue
+# read from it (Catalog).
 function Read-Catalog([string]$Path) {
     if ((New-Object IO.FileInfo($Path)).Length -gt $CatalogLimit) { throw 'Catalog exceeds size limit.' }
     $envelope = Read-Json $Path
@@ -188,12 +189,13 @@ function Read-Catalog([string]$Path) {
     $valid = $key.VerifyData($payload, $signature, [System.Security.Cryptography.HashAlgorithmName]::SHA256,
         [System.Security.Cryptography.RSASignaturePadding]::Pkcs1)
     if (-not $valid) { throw 'Catalog signature is invalid.' }
-    $catalog = $Utf8.GetString($payload) | ConvertFrom-Json
+    $text = $Utf8.GetString($payload)
+    $catalog = $text | ConvertFrom-Json
     if (-not (Test-Integer $catalog.schema) -or ($catalog.schema -ne 1) -or
         -not (Test-SameText $catalog.product 'SorvelEditor')) {
         throw 'Unsupported release catalog.'
     }
-    return $catalog
+    return @{ Text = $text; Catalog = $catalog }
 }
 
 function Get-FileSha256([string]$Path) {
@@ -323,12 +325,14 @@ function Install-Release($Catalog, [string]$Version) {
 try {
     $envelopePath = [IO.Path]::Combine($JobFolder, 'catalog.signed.json')
     Get-Download 'catalog.json' ([string]$Job.url) $envelopePath $CatalogLimit
-    $catalog = Read-Catalog $envelopePath
+    $verified = Read-Catalog $envelopePath
     $action = [string]$Job.action
     if (Test-SameText $action 'catalog') {
-        Write-Text $Job.result (ConvertTo-Json -InputObject $catalog -Depth 20)
+        # The verified payload as it was signed: the catalogue read back into JSON would differ
+        # from it (PowerShell 7 reads date-like texts as dates and writes them in another form).
+        Write-Text $Job.result $verified.Text
     } elseif (Test-SameText $action 'install') {
-        Install-Release $catalog ([string]$Job.version)
+        Install-Release $verified.Catalog ([string]$Job.version)
     } else {
         throw 'Unknown delivery action.'
     }

@@ -2,12 +2,16 @@
 #include "worker/tests/delivery_job.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -16,7 +20,9 @@
 #include "core/json/document.hpp"
 #include "core/platform/files.hpp"
 #include "core/storage/file_io.hpp"
+#include "editors/delivery/assets.hpp"
 #include "editors/delivery/request.hpp"
+#include "worker/tests/powershell.hpp"
 #include "worker/tests/test_pki.hpp"
 
 extern char** environ;
@@ -87,11 +93,49 @@ std::vector<std::string> folder_names(const std::string& path) {
     return names;
 }
 
+namespace {
+
+void add_tree(const std::string& root, const std::string& relative,
+              std::vector<std::string>& lines) {
+    for (const std::string& name : folder_names(root + "/" + relative)) {
+        const std::string entry = relative.empty() ? name : relative + "/" + name;
+        const std::string full = root + "/" + entry;
+        struct stat info {};
+        if (::lstat(full.c_str(), &info) != 0) continue;
+        if (S_ISDIR(info.st_mode)) {
+            lines.push_back(entry + "/");
+            add_tree(root, entry, lines);
+        } else if (S_ISLNK(info.st_mode)) {
+            char target[4096];
+            const ssize_t size = ::readlink(full.c_str(), target, sizeof target);
+            lines.push_back(
+                entry + " -> " +
+                std::string(target, static_cast<std::size_t>(std::max<ssize_t>(size, 0))));
+        } else {
+            const std::string bytes = read_file(full).value_or("");
+            char mode[8];
+            std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+            lines.push_back(entry + " " + mode + " " + std::to_string(bytes.size()) + " " +
+                            sha256_hex(bytes));
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> folder_tree(const std::string& path) {
+    std::vector<std::string> lines;
+    add_tree(path, "", lines);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 DeliveryJob::DeliveryJob()
     : job_(make_temp_folder("sorvel-delivery-")),
       sandbox_(make_temp_folder("worker-sandbox-")),
       fixtures_(make_temp_folder("worker-fixtures-")) {
-    write_file(path("Wrenmoor-LTD.cer"), test_pki().publisher_der);
+    write_file(path(std::string(delivery::script_file_name)), std::string(data::delivery_script));
+    write_file(path(std::string(delivery::certificate_file_name)), test_pki().publisher_der);
 }
 
 void DeliveryJob::write_request(const std::string& action, const std::string& url,
@@ -114,8 +158,18 @@ void DeliveryJob::write_fixtures(const std::string& envelope, const std::string&
     write_file(fixtures_.path() + "/editor.zip", package);
 }
 
-pid_t DeliveryJob::start(bool use_fixtures) {
-    std::vector<std::string> arguments{SORVEL_WORKER_PROGRAM, "-Request", path("request.json")};
+pid_t DeliveryJob::start(Program program, bool use_fixtures) {
+    std::vector<std::string> arguments;
+    if (program == Program::script) {
+        const auto pwsh = powershell_program();
+        if (!pwsh) throw std::runtime_error(powershell_missing_text());
+        arguments = {*pwsh, "-NoProfile", "-NonInteractive", "-File",
+                     path(std::string(delivery::script_file_name))};
+    } else {
+        arguments = {SORVEL_WORKER_PROGRAM};
+    }
+    arguments.push_back("-Request");
+    arguments.push_back(path("request.json"));
     if (use_fixtures) {
         arguments.push_back("-FixtureDirectory");
         arguments.push_back(fixtures_.path());
@@ -124,19 +178,29 @@ pid_t DeliveryJob::start(bool use_fixtures) {
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    if (posix_spawn(&pid, SORVEL_WORKER_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) {
-        throw std::runtime_error("cannot start the delivery program");
-    }
+    const int failed =
+        posix_spawn(&pid, arguments[0].c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) throw std::runtime_error("cannot start " + arguments[0]);
     return pid;
 }
 
 int DeliveryJob::wait(pid_t pid) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // PowerShell takes a second or more to start on a busy machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
+            kill(pid);
             ::waitpid(pid, &status, 0);
             return -1;
         }
@@ -145,8 +209,21 @@ int DeliveryJob::wait(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int DeliveryJob::run(bool use_fixtures) {
-    return wait(start(use_fixtures));
+void DeliveryJob::kill(pid_t pid) {
+    ::kill(-pid, SIGKILL);
+}
+
+int DeliveryJob::run(Program program, bool use_fixtures) {
+    return wait(start(program, use_fixtures));
+}
+
+bool progress_reaches(const DeliveryJob& job, const std::string& text, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (job.progress() == text) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
 }
 
 const char* worker_program() {

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,9 +35,19 @@ std::optional<std::string> read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 // The names in a folder, sorted; empty when it does not exist.
 std::vector<std::string> folder_names(const std::string& path);
+// Everything below a folder, one line per entry in byte order of the relative paths: a folder
+// "path/", a file "path <permission bits in octal> <size> <SHA-256>", a link "path -> target".
+// Empty when the folder does not exist.
+std::vector<std::string> folder_tree(const std::string& path);
+
+// The two programs that do a job's work: the native delivery program and the shipped script
+// under PowerShell 7.
+enum class Program : std::uint8_t { worker, script };
 
 class DeliveryJob {
 public:
+    // The job folder holds what the hub writes into it: the script, the certificate (the test
+    // publisher's) and, once written, the request.
     DeliveryJob();
 
     // Writes request.json (compact JSON) for the action, catalogue address and version.
@@ -45,13 +56,22 @@ public:
     // Writes the fixture folder's "catalog.json" and "editor.zip".
     void write_fixtures(const std::string& envelope, const std::string& package = "");
 
-    // Runs the program to its end (20 s at most) and gives its exit code; with fixtures from the
+    // Runs the program to its end (60 s at most) and gives its exit code; with fixtures from the
     // fixture folder when `use_fixtures`.
-    int run(bool use_fixtures = false);
-    // Starts the program without waiting.
-    pid_t start(bool use_fixtures = false);
-    // Waits for a started program; its exit code, or -1 when it had to be killed.
+    int run(bool use_fixtures = false) { return run(Program::worker, use_fixtures); }
+    int run(Program program, bool use_fixtures = false);
+    // Starts the program without waiting: the worker with "-Request" and the request's path, the
+    // script as `pwsh -NoProfile -NonInteractive -File <job>/Delivery.ps1 -Request <request>`.
+    // Its standard output goes to the null device.
+    pid_t start(bool use_fixtures = false) { return start(Program::worker, use_fixtures); }
+    pid_t start(Program program, bool use_fixtures = false);
+    // Waits for a started program; its exit code, or -1 when it had to be killed or was ended by
+    // a signal.
     static int wait(pid_t pid);
+    // Ends a started program at once, as the hub's cancel does. Each program runs in a process
+    // group of its own, which this ends whole: the pwsh that .NET's tool installation provides
+    // is a launcher that runs PowerShell as its child.
+    static void kill(pid_t pid);
 
     std::string folder() const { return job_.path(); }
     std::string path(const std::string& name) const { return job_.path() + "/" + name; }
@@ -72,6 +92,10 @@ private:
     platform::TempFolder sandbox_;
     platform::TempFolder fixtures_;
 };
+
+// Waits until the job's progress file reads `text`, or `limit` has passed; whether it did.
+bool progress_reaches(const DeliveryJob& job, const std::string& text,
+                      std::chrono::seconds limit = std::chrono::seconds(5));
 
 // A new folder in the system's temporary folder, removed when dropped.
 platform::TempFolder make_temp_folder(const char* prefix);

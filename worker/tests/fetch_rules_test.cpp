@@ -17,12 +17,6 @@
 namespace sorvel::worker::testing {
 namespace {
 
-Response body_of(std::string body) {
-    Response response;
-    response.body = std::move(body);
-    return response;
-}
-
 class WorkerHttpsRun : public ::testing::Test {
 protected:
     WorkerHttpsRun() { trust_test_authority(); }
@@ -75,8 +69,9 @@ TEST_F(WorkerHttpsRun, StatusCodesGiveTheClientsMessage) {
     server.route("/broken", server_error);
     expect_failure(catalog_from(server.url("/missing")),
                    "Response status code does not indicate success: 404 (Not Found).");
+    // The reason phrase is the response's own.
     expect_failure(catalog_from(server.url("/broken")),
-                   "Response status code does not indicate success: 500 (Internal Server Error).");
+                   "Response status code does not indicate success: 500 (Broken).");
 }
 
 TEST_F(WorkerHttpsRun, RedirectChains) {
@@ -176,16 +171,6 @@ TEST_F(WorkerHttpsInstall, APlainHttpPackageAddressFailsAfterTheCatalogue) {
     EXPECT_EQ(DeliveryJob::wait(start_install(address)), exit_failure);
     EXPECT_EQ(job.error(), std::string(delivery::script_message::insecure_address));
     EXPECT_EQ(server.requested(), std::vector<std::string>{"/catalog.json"});
-}
-
-// Waits until the progress file reads `text` (or 5 s pass).
-bool progress_reaches(const DeliveryJob& job, const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (job.progress() == text) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
 }
 
 TEST_F(WorkerHttpsInstall, ProgressAfterAQuarterAndAWholeMebibyte) {

@@ -72,6 +72,12 @@ Response redirect_to(std::string location, int status) {
     return response;
 }
 
+Response body_of(std::string body) {
+    Response response;
+    response.body = std::move(body);
+    return response;
+}
+
 HttpsServer::HttpsServer(const ServerIdentity& identity, std::chrono::seconds lifetime)
     : context_(server_context(identity)), deadline_(std::chrono::steady_clock::now() + lifetime) {
     // A client that goes away mid-body must not end the test program.

@@ -40,6 +40,8 @@ struct Response {
 };
 
 Response redirect_to(std::string location, int status = 302);
+// A 200 response with `body` and its true length.
+Response body_of(std::string body);
 
 class HttpsServer {
 public:

@@ -75,12 +75,6 @@ protected:
         return wait_until([&] { return !platform::exists(folder).value_or(true); }, 5s);
     }
 
-    static Response body_of(std::string body) {
-        Response response;
-        response.body = std::move(body);
-        return response;
-    }
-
     sorvel::test::ScopedEnvironment environment;
     platform::TempFolder sandbox = make_temp_folder("worker-hub-");
     studio::Preferences preferences;

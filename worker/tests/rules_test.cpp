@@ -111,6 +111,8 @@ TEST(WorkerAddress, LocationsResolveAgainstTheCurrentAddress) {
         {"https://other.example/z", "https://other.example/z"},
         {"//other.example/z", "https://other.example/z"},
         {"http://example.com/a", "http://example.com/a"},
+        {"#part", "https://example.com/a/b#part"},
+        {"?x=1", "https://example.com/a/b?x=1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(resolve_location("https://example.com/a/b", c.location), c.resolved)
@@ -118,7 +120,7 @@ TEST(WorkerAddress, LocationsResolveAgainstTheCurrentAddress) {
     }
 }
 
-TEST(WorkerBase64, StrictStandardAlphabetWithPadding) {
+TEST(WorkerBase64, StandardAlphabetWithPaddingAndWhitespaceSkipped) {
     const struct {
         std::string_view text;
         std::optional<std::string_view> bytes;
@@ -131,15 +133,20 @@ TEST(WorkerBase64, StrictStandardAlphabetWithPadding) {
         {"+/+/", "\xFB\xFF\xBF"},
         {"Zg=", std::nullopt},    // length
         {"Zm9vY", std::nullopt},  // length
-        {"Zm9v\n", std::nullopt},
-        {"Zm 9", std::nullopt},  // whitespace is not skipped
-        {"Zm-_", std::nullopt},  // the URL alphabet is not this one
+        // Whitespace is skipped anywhere, padding included.
+        {"Zm9v\n", "foo"},
+        {"Zm9v\r\nYg==", "foob"},
+        {" Z\tg = = ", "f"},
+        {"Zm 9", std::nullopt},    // three characters once the space is skipped
+        {"Zm9v\f", std::nullopt},  // a form feed is not whitespace here
+        {"Zm-_", std::nullopt},    // the URL alphabet is not this one
         {"Z===", std::nullopt},
         {"====", std::nullopt},
         {"Zg==Zg==", std::nullopt},  // padding only at the end
         {"Z=g=", std::nullopt},
-        {"Zh==", std::nullopt},  // unused bits set
-        {"Zm9=", std::nullopt},
+        // The bits of a padded group that no byte takes are ignored.
+        {"Zh==", "f"},
+        {"Zm9=", "fo"},
     };
     for (const auto& c : cases) {
         const auto decoded = decode_base64(c.text);
@@ -158,6 +165,10 @@ TEST(WorkerStatusFailure, BuiltFromTheStatus) {
     EXPECT_EQ(status_failure(500),
               "Response status code does not indicate success: 500 (Internal Server Error).");
     EXPECT_EQ(status_failure(599), "Response status code does not indicate success: 599 ().");
+    // The response's own phrase wins, even an empty one.
+    EXPECT_EQ(status_failure(500, "Broken"),
+              "Response status code does not indicate success: 500 (Broken).");
+    EXPECT_EQ(status_failure(404, ""), "Response status code does not indicate success: 404 ().");
 }
 
 constexpr std::uint32_t unix_file = 0100644u << 16;
@@ -300,6 +311,56 @@ TEST(WorkerLooseObject, NamesIgnoringCaseAndIntegersOnly) {
     const auto quoted_one = parse_loose_object(R"({"schema":"1"})");
     ASSERT_TRUE(quoted_one);
     EXPECT_FALSE(quoted_one->is_one("schema"));
+}
+
+TEST(WorkerLooseMembers, AnyValueOtherThanAnObjectHasNoMembers) {
+    for (const std::string_view text : {"[]", " [{\"schema\":1}] ", "null", "1", "\"x\"", "true"}) {
+        const auto object = parse_loose_members(text);
+        ASSERT_TRUE(object) << text << ": " << object.error();
+        EXPECT_EQ(object->members.size(), 0u) << text;
+    }
+    const auto object = parse_loose_members(R"( {"Schema":1} )");
+    ASSERT_TRUE(object);
+    EXPECT_TRUE(object->is_one("schema"));
+    const struct {
+        std::string_view text;
+        std::string_view error;
+    } refused[] = {
+        {"[1] x", "trailing characters at line 1 column 5"},
+        {R"({"a":1,"A":2})", "duplicate field `A` at line 1 column 10"},
+    };
+    for (const auto& c : refused) {
+        const auto refused_object = parse_loose_members(c.text);
+        ASSERT_FALSE(refused_object) << c.text;
+        EXPECT_EQ(refused_object.error(), c.error) << c.text;
+    }
+    EXPECT_FALSE(parse_loose_members(""));
+    EXPECT_FALSE(parse_loose_members("[1,"));
+}
+
+TEST(WorkerLooseObject, ObjectsOfAMemberAsTheScriptListsThem) {
+    const auto object = parse_loose_object(
+        R"({"Releases":[1,{"Version":"a"},[{"version":"b"}],null,{"version":"c","x":{"y":1}}],)"
+        R"("one":{"version":"d"},"n":5,"text":"e"})");
+    ASSERT_TRUE(object) << object.error();
+    const auto& releases = object->objects("releases");
+    ASSERT_EQ(releases.size(), 2u);
+    EXPECT_EQ(releases[0].text("version"), "a");
+    EXPECT_EQ(releases[1].text("version"), "c");
+    ASSERT_EQ(object->objects("one").size(), 1u);
+    EXPECT_EQ(object->objects("one")[0].text("version"), "d");
+    for (const char* key : {"n", "text", "missing"}) EXPECT_TRUE(object->objects(key).empty());
+}
+
+TEST(WorkerLooseObject, UnsignedIntegers) {
+    const auto object = parse_loose_object(
+        R"({"a":5,"b":-1,"c":1.0,"d":"5","e":18446744073709551615,"f":1e3,"g":null})");
+    ASSERT_TRUE(object) << object.error();
+    EXPECT_EQ(object->unsigned_integer("A"), 5u);
+    EXPECT_EQ(object->unsigned_integer("e"), UINT64_MAX);
+    for (const char* key : {"b", "c", "d", "f", "g", "missing"}) {
+        EXPECT_EQ(object->unsigned_integer(key), std::nullopt) << key;
+    }
 }
 
 TEST(WorkerLooseObject, RefusedDocuments) {
