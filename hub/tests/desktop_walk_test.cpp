@@ -170,6 +170,11 @@ public:
             ::kill(pid_, SIGTERM);
             test::wait_for_child(pid_);
         }
+        // openbox leaves the root window's pointer to its check window behind; GLFW's start-up
+        // then follows it to a window that is gone and fails, so the display is left as found.
+        (void)platform::run_for_output(
+            "/usr/bin/xprop",
+            std::vector<std::string>{"-root", "-remove", "_NET_SUPPORTING_WM_CHECK"});
     }
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
