@@ -14,6 +14,7 @@
 #include "core/storage/file_io.hpp"
 #include "ui/app.hpp"
 #include "ui/frame_schedule.hpp"
+#include "ui/pixel_draw_data.hpp"
 #include "ui/ui_state_file.hpp"
 
 // GLFW's native-handle calls, declared here rather than through glfw3native.h, which would bring
@@ -293,7 +294,9 @@ private:
         const auto clear = app.clear_color();
         glClearColor(clear[0], clear[1], clear[2], clear[3]);
         glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        ImDrawData& draw_data = *ImGui::GetDrawData();
+        convert_draw_data_to_pixels(draw_data);
+        ImGui_ImplOpenGL3_RenderDrawData(&draw_data);
 
         for (ViewportCommand command : context_.take_viewport_commands()) {
             switch (command) {

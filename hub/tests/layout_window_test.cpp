@@ -1,7 +1,9 @@
 // The hub's window at the largest interface scale in the smallest window (920 x 600 pixels at
 // 1.6) and at the smallest scale, captured on the test display and pinned with pixel probes:
-// buttons whole, windows inside the hub's window, the menu above its button.
+// buttons whole, windows inside the hub's window, the menu above its button, outlines whole.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "hub/tests/scenario_shots.hpp"
 #include "studio/ui/palette.hpp"
@@ -60,6 +62,47 @@ TEST(HubLayoutCaptures, SmallWindowAtTheLargestScaleKeepsEverythingWhole) {
 
     // At the smallest scale the settings window keeps its default size in the hub's window.
     EXPECT_EQ(at("settings@0.8", 1175, 380), background);
+}
+
+// Walking right along row `y` from `x` over the box's `fill`: the first other pixel, which is the
+// box's right outline when the outline is whole.
+std::uint32_t colour_after_fill(const fixtures::ScenarioShots& shots, std::string_view shot,
+                                std::uint32_t x, std::uint32_t y, std::uint32_t fill) {
+    const std::uint32_t width = shots.image(shot).width;
+    while (x + 1 < width && shots.at(shot, x, y) == fill) ++x;
+    return shots.at(shot, x, y);
+}
+
+struct OutlineProbe {
+    std::string_view shot;
+    std::uint32_t x = 0;  // inside the box, right of its content
+    std::uint32_t y = 0;
+    bool project_card = true;  // filled with `panel`; the other outlined boxes with `surface`
+};
+
+// At a fractional scale the page's clip ended up to two pixels short of its right edge, where
+// the cards' outlines lie.
+constexpr OutlineProbe outline_probes[] = {
+    {"projects-long@0.8", 1140, 230},
+    {"projects-long@920x600@0.8", 880, 230},
+    {"versions-two@0.8", 1140, 230, false},
+    {"settings-projects@0.8", 875, 250, false},
+};
+
+TEST(HubLayoutCaptures, OutlinedBoxesKeepTheirRightEdgeAtTheSmallestScale) {
+    std::vector<std::string_view> names;
+    for (const OutlineProbe& probe : outline_probes) names.push_back(probe.shot);
+    const fixtures::ScenarioShots shots(names);
+    const studio_ui::ThemePalette& palette = studio_ui::midnight_palette();
+    const std::uint32_t background = probe_colour(palette.background);
+    for (const OutlineProbe& probe : outline_probes) {
+        ASSERT_TRUE(shots.has(probe.shot)) << probe.shot;
+        const std::uint32_t fill =
+            probe_colour(probe.project_card ? palette.panel : palette.surface);
+        ASSERT_EQ(shots.at(probe.shot, probe.x, probe.y), fill) << probe.shot;
+        const std::uint32_t edge = colour_after_fill(shots, probe.shot, probe.x, probe.y, fill);
+        EXPECT_NE(edge, background) << probe.shot;
+    }
 }
 
 }  // namespace
