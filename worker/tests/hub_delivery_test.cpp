@@ -40,7 +40,12 @@ bool process_mentions(const std::string& text) {
         const std::string pid = entry->d_name;
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
         std::ifstream file("/proc/" + pid + "/cmdline", std::ios::binary);
-        const std::string line((std::istreambuf_iterator<char>(file)), {});
+        std::string line;
+        try {
+            line.assign(std::istreambuf_iterator<char>(file), {});
+        } catch (const std::ios_base::failure&) {
+            continue;  // the process ended while it was looked at
+        }
         if (line.find(text) != std::string::npos) found = true;
     }
     if (proc) ::closedir(proc);
