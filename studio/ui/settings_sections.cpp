@@ -88,7 +88,6 @@ void show_path_label(ui::Context& context, std::string_view path) {
               load_active_palette(context).text);
 }
 
-// A folder picker button: a picked folder replaces `folder`; a cancel changes nothing.
 // Takes what a dialog gave: the chosen path into `target`, or the dialog's failure into the
 // window's status line; a cancel changes nothing.
 template <class Target>
@@ -100,7 +99,8 @@ void take_dialog_choice(studio::DialogChoice chosen, Target& target, SettingsWin
     }
 }
 
-// The button's label is also the title of its folder dialog.
+// A folder picker button: a picked folder replaces `folder`, a dialog's failure goes to the
+// window's status line, a cancel changes nothing. The button's label is also the dialog's title.
 void show_folder_choice(ui::Context& context, std::string_view label, std::string& folder,
                         SettingsWindowState& state, studio::FileDialogs& dialogs) {
     if (!show_button(context, label).clicked) return;
