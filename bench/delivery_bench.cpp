@@ -9,11 +9,11 @@
 #include <string>
 
 #include "core/platform/temp.hpp"
-#include "worker/tests/delivery_job.hpp"
-#include "worker/tests/https_server.hpp"
-#include "worker/tests/release_route.hpp"
-#include "worker/tests/test_pki.hpp"
-#include "worker/tests/zip_writer.hpp"
+#include "testing/release/delivery_job.hpp"
+#include "testing/release/https_server.hpp"
+#include "testing/release/release_route.hpp"
+#include "testing/release/test_pki.hpp"
+#include "testing/release/zip_writer.hpp"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "worker/tests/delivery_job.hpp"
-#include "worker/tests/test_pki.hpp"
-#include "worker/tests/zip_writer.hpp"
+#include "testing/release/delivery_job.hpp"
+#include "testing/release/test_pki.hpp"
+#include "testing/release/zip_writer.hpp"
 
 extern char** environ;
 

@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "core/tests/scoped_environment.hpp"
-#include "core/tests/scratch_folder.hpp"
 #include "hub/hub_app.hpp"
 #include "hub/run_hub.hpp"
 #include "studio/preferences_store.hpp"
+#include "testing/base/scoped_environment.hpp"
+#include "testing/base/scratch_folder.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/tests/child_process.hpp"
+#include "testing/processes/child_process.hpp"
 
 namespace {
 

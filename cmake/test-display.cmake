@@ -1,7 +1,7 @@
 # Window tests run on one Xvfb display that the test run starts first and stops last, one test
 # at a time and alone (their frame timing is measured). sorvel_window_tests(<target> <prefix>) discovers a GoogleTest program's tests as
 # window tests, their names beginning with <prefix>;
-# the program reads the display from SORVEL_TEST_DISPLAY_FILE (see ui/tests/window_test_main.cpp).
+# the program reads the display from SORVEL_TEST_DISPLAY_FILE (see testing/window/window_test_main.cpp).
 set(SORVEL_TEST_DISPLAY_STATE "${CMAKE_BINARY_DIR}/test-display")
 
 if(SORVEL_TESTS)

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "core/model/project.hpp"
-#include "core/tests/writer_test_types.hpp"
 #include "fuzz/round_trip_check.hpp"
+#include "testing/documents/writer_test_types.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using sorvel::fuzz::check_round_trip;

@@ -12,8 +12,8 @@
 #endif
 
 #include "core/platform/contained.hpp"
-#include "core/tests/platform_expect.hpp"
-#include "core/tests/scratch_folder.hpp"
+#include "testing/base/platform_expect.hpp"
+#include "testing/base/scratch_folder.hpp"
 
 namespace sorvel::test {
 namespace {

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/tests/read_support.hpp"
-#include "core/tests/test_types.hpp"
+#include "testing/documents/read_support.hpp"
+#include "testing/documents/test_types.hpp"
 
 namespace sorvel::test {
 namespace {

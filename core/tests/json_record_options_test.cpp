@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/tests/read_support.hpp"
+#include "testing/documents/read_support.hpp"
 
 namespace sorvel::test {
 namespace {

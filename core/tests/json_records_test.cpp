@@ -1,8 +1,8 @@
 // Records, enumerations and containers read by the generic engine, with exact error texts.
 #include <gtest/gtest.h>
 
-#include "core/tests/read_support.hpp"
-#include "core/tests/test_types.hpp"
+#include "testing/documents/read_support.hpp"
+#include "testing/documents/test_types.hpp"
 
 namespace sorvel::test {
 namespace {

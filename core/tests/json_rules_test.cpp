@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/tests/read_support.hpp"
-#include "core/tests/test_types.hpp"
+#include "testing/documents/read_support.hpp"
+#include "testing/documents/test_types.hpp"
 
 namespace sorvel::test {
 namespace {

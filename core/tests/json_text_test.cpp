@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/tests/read_support.hpp"
-#include "core/tests/test_types.hpp"
+#include "testing/documents/read_support.hpp"
+#include "testing/documents/test_types.hpp"
 
 namespace sorvel::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "core/json/number_text.hpp"
 #include "core/tests/writer_checks.hpp"
-#include "core/tests/writer_test_types.hpp"
+#include "testing/documents/writer_test_types.hpp"
 
 namespace sorvel::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/platform/file_dialogs.hpp"
 #include "core/platform/process.hpp"
-#include "core/tests/process_support.hpp"
+#include "testing/processes/process_support.hpp"
 
 namespace sorvel::test {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "core/platform/files.hpp"
 #include "core/platform/temp.hpp"
-#include "core/tests/platform_expect.hpp"
-#include "core/tests/scratch_folder.hpp"
+#include "testing/base/platform_expect.hpp"
+#include "testing/base/scratch_folder.hpp"
 
 #ifdef _WIN32
 #include "core/platform/windows/internal.hpp"

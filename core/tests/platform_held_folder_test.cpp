@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "core/platform/held_folder.hpp"
-#include "core/tests/platform_expect.hpp"
-#include "core/tests/scratch_folder.hpp"
+#include "testing/base/platform_expect.hpp"
+#include "testing/base/scratch_folder.hpp"
 
 namespace sorvel::test {
 namespace {

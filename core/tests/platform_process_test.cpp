@@ -9,9 +9,9 @@
 #include "core/platform/listing.hpp"
 #include "core/platform/process.hpp"
 #include "core/platform/program.hpp"
-#include "core/tests/platform_expect.hpp"
-#include "core/tests/process_support.hpp"
-#include "core/tests/scratch_folder.hpp"
+#include "testing/base/platform_expect.hpp"
+#include "testing/base/scratch_folder.hpp"
+#include "testing/processes/process_support.hpp"
 
 #ifndef _WIN32
 #include <fcntl.h>

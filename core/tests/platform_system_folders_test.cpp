@@ -3,8 +3,8 @@
 
 #include "core/platform/system_folders.hpp"
 #include "core/platform/temp.hpp"
-#include "core/tests/scoped_environment.hpp"
-#include "core/tests/scratch_folder.hpp"
+#include "testing/base/scoped_environment.hpp"
+#include "testing/base/scratch_folder.hpp"
 
 #ifndef _WIN32
 #include <sys/stat.h>

@@ -8,9 +8,9 @@
 #include "core/platform/environment.hpp"
 #include "core/platform/file_times.hpp"
 #include "core/platform/user_folders.hpp"
-#include "platform_expect.hpp"
-#include "scoped_environment.hpp"
-#include "scratch_folder.hpp"
+#include "testing/base/platform_expect.hpp"
+#include "testing/base/scoped_environment.hpp"
+#include "testing/base/scratch_folder.hpp"
 
 #ifndef _WIN32
 #include <pwd.h>

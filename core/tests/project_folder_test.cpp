@@ -6,9 +6,9 @@
 
 #include "core/model/project.hpp"
 #include "core/storage/project_folder.hpp"
-#include "core/tests/platform_expect.hpp"
-#include "core/tests/scratch_folder.hpp"
 #include "core/tests/storage_fixtures.hpp"
+#include "testing/base/platform_expect.hpp"
+#include "testing/base/scratch_folder.hpp"
 
 #ifndef _WIN32
 #include <sys/stat.h>

@@ -10,10 +10,10 @@
 
 #include "core/model/project.hpp"
 #include "core/storage/starter.hpp"
-#include "core/tests/platform_expect.hpp"
-#include "core/tests/scratch_folder.hpp"
 #include "core/tests/storage_fixtures.hpp"
 #include "core/validate/validate.hpp"
+#include "testing/base/platform_expect.hpp"
+#include "testing/base/scratch_folder.hpp"
 
 namespace sorvel::test {
 namespace {

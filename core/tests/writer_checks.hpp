@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/tests/round_trip.hpp"
+#include "testing/documents/round_trip.hpp"
 
 namespace sorvel::test {
 

@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "core/storage/starter.hpp"
-#include "core/tests/scoped_environment.hpp"
-#include "core/tests/scratch_folder.hpp"
 #include "editors/library_store.hpp"
 #include "editors/version_rule.hpp"
+#include "testing/base/scoped_environment.hpp"
+#include "testing/base/scratch_folder.hpp"
 
 namespace sorvel::test {
 

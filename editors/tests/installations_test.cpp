@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/files.hpp"
-#include "core/tests/platform_expect.hpp"
 #include "editors/installations.hpp"
 #include "editors/tests/editors_fixtures.hpp"
+#include "testing/base/platform_expect.hpp"
 
 namespace sorvel::test {
 namespace {

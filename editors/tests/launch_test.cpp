@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "core/tests/platform_expect.hpp"
-#include "core/tests/process_support.hpp"
 #include "editors/launch.hpp"
 #include "editors/tests/editors_fixtures.hpp"
+#include "testing/base/platform_expect.hpp"
+#include "testing/processes/process_support.hpp"
 
 namespace sorvel::test {
 namespace {

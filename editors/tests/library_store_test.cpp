@@ -2,10 +2,10 @@
 // entry per root, failures that change nothing) and forgetting them.
 #include <gtest/gtest.h>
 
-#include "core/tests/platform_expect.hpp"
 #include "editors/library_store.hpp"
 #include "editors/pins.hpp"
 #include "editors/tests/editors_fixtures.hpp"
+#include "testing/base/platform_expect.hpp"
 
 namespace sorvel::test {
 namespace {

@@ -1,8 +1,8 @@
 // Project pins: exact bytes written, the backup of a replaced pin, and what reading refuses.
 #include <gtest/gtest.h>
 
-#include "core/tests/scratch_folder.hpp"
 #include "editors/pins.hpp"
+#include "testing/base/scratch_folder.hpp"
 
 namespace sorvel::test {
 namespace {

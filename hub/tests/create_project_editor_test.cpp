@@ -5,13 +5,14 @@
 #include <filesystem>
 
 #include "core/storage/file_io.hpp"
-#include "core/tests/process_support.hpp"
 #include "editors/library_store.hpp"
 #include "editors/pins.hpp"
 #include "hub/project_creation.hpp"
-#include "hub/tests/hub_frames.hpp"
-#include "hub/tests/stand_in_editor.hpp"
-#include "hub/tests/stand_ins.hpp"
+#include "testing/hub/hub_frames.hpp"
+#include "testing/hub/stand_in_editor.hpp"
+#include "testing/hub/stand_ins.hpp"
+#include "testing/hub/studio_home_test.hpp"
+#include "testing/processes/process_support.hpp"
 
 namespace sorvel::hub {
 namespace {

@@ -2,12 +2,13 @@
 // job, the new-project folder and version, and the switches.
 #include <gtest/gtest.h>
 
-#include "core/tests/scoped_environment.hpp"
-#include "core/tests/scratch_folder.hpp"
 #include "hub/hub_app.hpp"
-#include "hub/tests/stand_ins.hpp"
 #include "studio/preferences_store.hpp"
 #include "studio/ui/theme_application.hpp"
+#include "testing/base/scoped_environment.hpp"
+#include "testing/base/scratch_folder.hpp"
+#include "testing/hub/stand_ins.hpp"
+#include "testing/hub/studio_home_test.hpp"
 
 namespace sorvel::hub {
 namespace {

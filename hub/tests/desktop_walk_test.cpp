@@ -17,15 +17,15 @@
 #include <thread>
 
 #include "core/platform/process.hpp"
-#include "core/tests/scoped_environment.hpp"
-#include "core/tests/scratch_folder.hpp"
 #include "hub/hub_app.hpp"
 #include "hub/run_hub.hpp"
-#include "hub/tests/studio_fixture.hpp"
 #include "studio/preferences_store.hpp"
+#include "testing/base/scoped_environment.hpp"
+#include "testing/base/scratch_folder.hpp"
+#include "testing/hub/studio_fixture.hpp"
+#include "testing/images/decode_image.hpp"
+#include "testing/processes/child_process.hpp"
 #include "ui/image_file.hpp"
-#include "ui/tests/child_process.hpp"
-#include "ui/tests/decode_image.hpp"
 
 namespace sorvel::hub {
 namespace {

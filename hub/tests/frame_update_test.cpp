@@ -2,14 +2,15 @@
 // frames it asks for.
 #include <gtest/gtest.h>
 
-#include "core/tests/scoped_environment.hpp"
-#include "core/tests/scratch_folder.hpp"
 #include "hub/frame_steps.hpp"
 #include "hub/page_frame.hpp"
-#include "hub/tests/hub_frames.hpp"
-#include "hub/tests/stand_ins.hpp"
 #include "studio/preferences_store.hpp"
 #include "studio/ui/theme_application.hpp"
+#include "testing/base/scoped_environment.hpp"
+#include "testing/base/scratch_folder.hpp"
+#include "testing/hub/hub_frames.hpp"
+#include "testing/hub/stand_ins.hpp"
+#include "testing/hub/studio_home_test.hpp"
 
 namespace sorvel::hub {
 namespace {

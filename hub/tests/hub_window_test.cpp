@@ -4,15 +4,15 @@
 
 #include <algorithm>
 
-#include "core/tests/scoped_environment.hpp"
-#include "core/tests/scratch_folder.hpp"
 #include "hub/capture.hpp"
 #include "hub/run_hub.hpp"
-#include "hub/tests/scenarios.hpp"
-#include "hub/tests/stand_ins.hpp"
-#include "hub/tests/studio_fixture.hpp"
-#include "ui/tests/child_process.hpp"
-#include "ui/tests/decode_image.hpp"
+#include "testing/base/scoped_environment.hpp"
+#include "testing/base/scratch_folder.hpp"
+#include "testing/hub/stand_ins.hpp"
+#include "testing/hub/studio_fixture.hpp"
+#include "testing/images/decode_image.hpp"
+#include "testing/processes/child_process.hpp"
+#include "testing/scenarios/scenarios.hpp"
 
 namespace sorvel::hub {
 namespace {

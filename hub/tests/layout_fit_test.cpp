@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "hub/page_frame.hpp"
-#include "hub/tests/hub_frames.hpp"
-#include "hub/tests/stand_ins.hpp"
 #include "studio/ui/theme_application.hpp"
+#include "testing/hub/hub_frames.hpp"
+#include "testing/hub/stand_ins.hpp"
 
 namespace sorvel::hub {
 namespace {

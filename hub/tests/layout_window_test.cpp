@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "hub/tests/scenario_shots.hpp"
 #include "studio/ui/palette.hpp"
+#include "testing/hub/scenario_shots.hpp"
 
 namespace sorvel::hub {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "core/platform/files.hpp"
 #include "core/storage/starter.hpp"
-#include "core/tests/scratch_folder.hpp"
-#include "hub/tests/stand_ins.hpp"
+#include "testing/base/scratch_folder.hpp"
+#include "testing/hub/stand_ins.hpp"
 
 namespace sorvel::hub {
 namespace {

@@ -6,13 +6,14 @@
 
 #include "core/storage/file_io.hpp"
 #include "core/storage/starter.hpp"
-#include "core/tests/process_support.hpp"
 #include "editors/library_store.hpp"
 #include "editors/pins.hpp"
 #include "hub/project_actions.hpp"
-#include "hub/tests/stand_in_editor.hpp"
-#include "hub/tests/stand_ins.hpp"
-#include "studio/tests/fake_file_dialogs.hpp"
+#include "testing/hub/stand_in_editor.hpp"
+#include "testing/hub/stand_ins.hpp"
+#include "testing/hub/studio_home_test.hpp"
+#include "testing/processes/process_support.hpp"
+#include "testing/studio/fake_file_dialogs.hpp"
 
 namespace sorvel::hub {
 namespace {

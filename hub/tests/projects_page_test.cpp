@@ -10,13 +10,13 @@
 #include "core/platform/files.hpp"
 #include "core/storage/file_io.hpp"
 #include "core/storage/project_folder.hpp"
-#include "core/tests/scratch_folder.hpp"
 #include "core/text/lower_case.hpp"
 #include "hub/pages.hpp"
 #include "hub/project_actions.hpp"
-#include "hub/tests/hub_frames.hpp"
-#include "hub/tests/stand_ins.hpp"
-#include "studio/tests/fake_file_dialogs.hpp"
+#include "testing/base/scratch_folder.hpp"
+#include "testing/hub/hub_frames.hpp"
+#include "testing/hub/stand_ins.hpp"
+#include "testing/studio/fake_file_dialogs.hpp"
 
 namespace sorvel::hub {
 namespace {

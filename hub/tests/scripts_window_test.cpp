@@ -11,14 +11,14 @@
 
 #include "core/platform/files.hpp"
 #include "core/storage/file_io.hpp"
-#include "core/tests/scoped_environment.hpp"
-#include "core/tests/scratch_folder.hpp"
 #include "hub/hub_app.hpp"
 #include "hub/run_hub.hpp"
-#include "hub/tests/probe_colour.hpp"
-#include "hub/tests/studio_fixture.hpp"
 #include "studio/ui/palette.hpp"
-#include "ui/tests/decode_image.hpp"
+#include "testing/base/scoped_environment.hpp"
+#include "testing/base/scratch_folder.hpp"
+#include "testing/hub/probe_colour.hpp"
+#include "testing/hub/studio_fixture.hpp"
+#include "testing/images/decode_image.hpp"
 
 namespace sorvel::hub {
 namespace {

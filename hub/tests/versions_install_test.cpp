@@ -12,13 +12,14 @@
 #include "editors/delivery/assets.hpp"
 #include "editors/delivery/service.hpp"
 #include "editors/installations.hpp"
-#include "hub/tests/hub_frames.hpp"
-#include "hub/tests/stand_ins.hpp"
-#include "worker/tests/delivery_job.hpp"
-#include "worker/tests/https_server.hpp"
-#include "worker/tests/release_route.hpp"
-#include "worker/tests/test_pki.hpp"
-#include "worker/tests/zip_writer.hpp"
+#include "testing/hub/hub_frames.hpp"
+#include "testing/hub/stand_ins.hpp"
+#include "testing/hub/studio_home_test.hpp"
+#include "testing/release/delivery_job.hpp"
+#include "testing/release/https_server.hpp"
+#include "testing/release/release_route.hpp"
+#include "testing/release/test_pki.hpp"
+#include "testing/release/zip_writer.hpp"
 
 namespace sorvel::hub {
 namespace {

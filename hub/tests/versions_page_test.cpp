@@ -6,9 +6,10 @@
 #include "core/platform/files.hpp"
 #include "editors/delivery/service.hpp"
 #include "editors/installations.hpp"
-#include "hub/tests/hub_frames.hpp"
-#include "hub/tests/stand_ins.hpp"
 #include "hub/versions_page.hpp"
+#include "testing/hub/hub_frames.hpp"
+#include "testing/hub/stand_ins.hpp"
+#include "testing/hub/studio_home_test.hpp"
 
 namespace sorvel::hub {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/tests/round_trip.hpp"
 #include "studio/catalog.hpp"
+#include "testing/documents/round_trip.hpp"
 
 namespace sorvel::studio {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/tests/round_trip.hpp"
 #include "studio/preferences.hpp"
-#include "studio_fixtures.hpp"
+#include "testing/documents/round_trip.hpp"
+#include "testing/studio/studio_fixtures.hpp"
 
 namespace sorvel::studio {
 namespace {

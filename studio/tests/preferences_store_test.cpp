@@ -10,9 +10,9 @@
 
 #include "core/platform/environment.hpp"
 #include "core/platform/file_times.hpp"
-#include "core/tests/platform_expect.hpp"
 #include "studio/preferences_store.hpp"
-#include "studio_fixtures.hpp"
+#include "testing/base/platform_expect.hpp"
+#include "testing/studio/studio_fixtures.hpp"
 
 namespace sorvel::studio {
 namespace {

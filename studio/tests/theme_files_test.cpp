@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/tests/platform_expect.hpp"
-#include "core/tests/scratch_folder.hpp"
-#include "fake_file_dialogs.hpp"
 #include "studio/theme_files.hpp"
+#include "testing/base/platform_expect.hpp"
+#include "testing/base/scratch_folder.hpp"
+#include "testing/studio/fake_file_dialogs.hpp"
 
 namespace sorvel::studio {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/tests/read_support.hpp"
-#include "core/tests/round_trip.hpp"
-#include "studio/tests/studio_fixtures.hpp"
 #include "studio/theme.hpp"
+#include "testing/documents/read_support.hpp"
+#include "testing/documents/round_trip.hpp"
+#include "testing/studio/studio_fixtures.hpp"
 
 namespace sorvel::studio {
 namespace {

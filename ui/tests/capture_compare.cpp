@@ -13,7 +13,7 @@
 #include <iterator>
 #include <string>
 
-#include "ui/tests/decode_image.hpp"
+#include "testing/images/decode_image.hpp"
 
 namespace {
 

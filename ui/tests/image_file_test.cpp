@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/tests/scratch_folder.hpp"
-#include "ui/tests/decode_image.hpp"
+#include "testing/base/scratch_folder.hpp"
+#include "testing/images/decode_image.hpp"
 
 namespace sorvel::ui {
 namespace {

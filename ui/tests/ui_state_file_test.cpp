@@ -5,7 +5,7 @@
 
 #include "core/platform/files.hpp"
 #include "core/platform/user_folders.hpp"
-#include "core/tests/scoped_environment.hpp"
+#include "testing/base/scoped_environment.hpp"
 
 namespace sorvel::ui {
 namespace {

@@ -5,11 +5,11 @@
 #include <functional>
 
 #include "core/platform/files.hpp"
-#include "core/tests/scoped_environment.hpp"
-#include "core/tests/scratch_folder.hpp"
+#include "testing/base/scoped_environment.hpp"
+#include "testing/base/scratch_folder.hpp"
+#include "testing/images/decode_image.hpp"
 #include "ui/app.hpp"
 #include "ui/image_file.hpp"
-#include "ui/tests/decode_image.hpp"
 
 namespace sorvel::ui {
 namespace {

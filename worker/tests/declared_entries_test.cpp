@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "testing/release/delivery_job.hpp"
+#include "testing/release/zip_writer.hpp"
 #include "worker/declared_entries.hpp"
-#include "worker/tests/delivery_job.hpp"
-#include "worker/tests/zip_writer.hpp"
 
 namespace sorvel::worker::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "editors/delivery/script_messages.hpp"
-#include "worker/tests/delivery_job.hpp"
-#include "worker/tests/test_pki.hpp"
+#include "testing/release/delivery_job.hpp"
+#include "testing/release/test_pki.hpp"
 #include "worker/unpack.hpp"
 
 namespace sorvel::worker::testing {

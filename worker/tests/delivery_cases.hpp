@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "worker/tests/delivery_job.hpp"
-#include "worker/tests/https_server.hpp"
-#include "worker/tests/zip_writer.hpp"
+#include "testing/release/delivery_job.hpp"
+#include "testing/release/https_server.hpp"
+#include "testing/release/zip_writer.hpp"
 
 namespace sorvel::worker::testing {
 

@@ -7,12 +7,12 @@
 #include <thread>
 
 #include "editors/delivery/script_messages.hpp"
+#include "testing/release/delivery_job.hpp"
+#include "testing/release/https_server.hpp"
+#include "testing/release/test_pki.hpp"
+#include "testing/release/zip_writer.hpp"
 #include "worker/delivery_run.hpp"
 #include "worker/fetch.hpp"
-#include "worker/tests/delivery_job.hpp"
-#include "worker/tests/https_server.hpp"
-#include "worker/tests/test_pki.hpp"
-#include "worker/tests/zip_writer.hpp"
 
 namespace sorvel::worker::testing {
 namespace {

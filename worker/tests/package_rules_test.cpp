@@ -13,11 +13,11 @@
 
 #include "core/platform/held_folder.hpp"
 #include "editors/delivery/script_messages.hpp"
+#include "testing/release/delivery_job.hpp"
+#include "testing/release/test_pki.hpp"
+#include "testing/release/zip_writer.hpp"
 #include "worker/delivery_run.hpp"
 #include "worker/progress_file.hpp"
-#include "worker/tests/delivery_job.hpp"
-#include "worker/tests/test_pki.hpp"
-#include "worker/tests/zip_writer.hpp"
 #include "worker/unpack.hpp"
 
 namespace sorvel::worker::testing {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/tests/platform_expect.hpp"
 #include "editors/delivery/assets.hpp"
 #include "editors/delivery/job_files.hpp"
 #include "editors/delivery/request.hpp"
-#include "editors/delivery/tests/delivery_fixtures.hpp"
+#include "testing/base/platform_expect.hpp"
+#include "testing/delivery/delivery_fixtures.hpp"
 
 #ifdef _WIN32
 #include "core/platform/windows/internal.hpp"

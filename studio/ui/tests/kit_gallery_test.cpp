@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/platform/files.hpp"
-#include "core/tests/scratch_folder.hpp"
 #include "studio/ui/accent_look.hpp"
 #include "studio/ui/fonts.hpp"
 #include "studio/ui/frame.hpp"
@@ -17,6 +16,7 @@
 #include "studio/ui/tests/test_palettes.hpp"
 #include "studio/ui/text.hpp"
 #include "studio/ui/theme_application.hpp"
+#include "testing/base/scratch_folder.hpp"
 #include "ui/app.hpp"
 #include "ui/image_file.hpp"
 

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "core/platform/files.hpp"
-#include "core/tests/scratch_folder.hpp"
-#include "studio/tests/fake_file_dialogs.hpp"
 #include "studio/ui/fonts.hpp"
 #include "studio/ui/settings_window.hpp"
 #include "studio/ui/studio_style.hpp"
 #include "studio/ui/theme_application.hpp"
+#include "testing/base/scratch_folder.hpp"
+#include "testing/studio/fake_file_dialogs.hpp"
 #include "ui/app.hpp"
 #include "ui/image_file.hpp"
 

@@ -7,12 +7,12 @@
 #include <filesystem>
 
 #include "studio/preferences_store.hpp"
-#include "studio/tests/fake_file_dialogs.hpp"
-#include "studio/tests/studio_fixtures.hpp"
 #include "studio/theme_files.hpp"
 #include "studio/ui/settings_sections.hpp"
 #include "studio/ui/settings_window.hpp"
 #include "studio/ui/tests/frame_driver.hpp"
+#include "testing/studio/fake_file_dialogs.hpp"
+#include "testing/studio/studio_fixtures.hpp"
 
 #ifndef _WIN32
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "studio/tests/fake_file_dialogs.hpp"
+#include "testing/studio/fake_file_dialogs.hpp"
 
 namespace sorvel::studio_ui {
 namespace {

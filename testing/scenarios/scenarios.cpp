@@ -1,5 +1,5 @@
 // The hub's review scenarios.
-#include "hub/tests/scenarios.hpp"
+#include "testing/scenarios/scenarios.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -9,11 +9,11 @@
 
 #include <imgui_internal.h>
 
-#include "core/tests/scratch_folder.hpp"
 #include "hub/run_hub.hpp"
-#include "hub/tests/projects_scenarios.hpp"
-#include "hub/tests/stand_ins.hpp"
 #include "studio/ui/theme_application.hpp"
+#include "testing/base/scratch_folder.hpp"
+#include "testing/hub/stand_ins.hpp"
+#include "testing/scenarios/projects_scenarios.hpp"
 
 namespace sorvel::hub::fixtures {
 

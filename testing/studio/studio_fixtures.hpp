@@ -7,9 +7,9 @@
 
 #include "core/platform/files.hpp"
 #include "core/platform/user_folders.hpp"
-#include "core/tests/scoped_environment.hpp"
-#include "core/tests/scratch_folder.hpp"
 #include "studio/studio_home.hpp"
+#include "testing/base/scoped_environment.hpp"
+#include "testing/base/scratch_folder.hpp"
 
 namespace sorvel::test {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "worker/tests/https_server.hpp"
+#include "testing/release/https_server.hpp"
 
 namespace sorvel::worker::testing {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/json/document.hpp"
-#include "core/tests/test_types.hpp"
+#include "testing/documents/test_types.hpp"
 
 namespace sorvel::test {
 

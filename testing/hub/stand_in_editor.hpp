@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/tests/process_support.hpp"
-#include "core/tests/scratch_folder.hpp"
 #include "editors/library_store.hpp"
+#include "testing/base/scratch_folder.hpp"
+#include "testing/processes/process_support.hpp"
 
 namespace sorvel::hub::fixtures {
 

@@ -1,5 +1,5 @@
 // The test job layout and program runs.
-#include "worker/tests/delivery_job.hpp"
+#include "testing/release/delivery_job.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -22,8 +22,8 @@
 #include "core/storage/file_io.hpp"
 #include "editors/delivery/assets.hpp"
 #include "editors/delivery/request.hpp"
-#include "worker/tests/powershell.hpp"
-#include "worker/tests/test_pki.hpp"
+#include "testing/release/powershell.hpp"
+#include "testing/release/test_pki.hpp"
 
 extern char** environ;
 

@@ -1,5 +1,5 @@
 // The projects page's review scenarios.
-#include "hub/tests/projects_scenarios.hpp"
+#include "testing/scenarios/projects_scenarios.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>

@@ -9,12 +9,8 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "core/tests/scoped_environment.hpp"
-#include "core/tests/scratch_folder.hpp"
 #include "hub/services.hpp"
-#include "studio/tests/fake_file_dialogs.hpp"
+#include "testing/studio/fake_file_dialogs.hpp"
 
 namespace sorvel::hub::fixtures {
 
@@ -97,16 +93,6 @@ struct StandIns {
         s.dialogs = dialogs;
         return s;
     }
-};
-
-// A test with a studio home of its own and the stand-ins.
-class StudioHomeTest : public testing::Test {
-protected:
-    sorvel::test::ScratchFolder home;
-    sorvel::test::ScopedEnvironment environment;
-    StandIns stand_ins;
-
-    void SetUp() override { environment.set("SORVEL_STUDIO_HOME", home.path()); }
 };
 
 }  // namespace sorvel::hub::fixtures

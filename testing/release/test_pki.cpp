@@ -1,5 +1,5 @@
 // Making the test keys and certificates with OpenSSL.
-#include "worker/tests/test_pki.hpp"
+#include "testing/release/test_pki.hpp"
 
 #include <openssl/bio.h>
 #include <openssl/pem.h>

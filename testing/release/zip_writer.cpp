@@ -1,6 +1,6 @@
 // The test archive writer: local headers, data, central directory, end record (ZIP 2.0, no
 // ZIP64), stored or deflated with zlib.
-#include "worker/tests/zip_writer.hpp"
+#include "testing/release/zip_writer.hpp"
 
 #include <zlib.h>
 

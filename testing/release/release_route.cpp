@@ -1,8 +1,8 @@
 // A loopback release service of one release.
-#include "worker/tests/release_route.hpp"
+#include "testing/release/release_route.hpp"
 
-#include "worker/tests/delivery_job.hpp"
-#include "worker/tests/test_pki.hpp"
+#include "testing/release/delivery_job.hpp"
+#include "testing/release/test_pki.hpp"
 
 namespace sorvel::worker::testing {
 

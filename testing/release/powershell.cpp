@@ -1,5 +1,5 @@
 // Finding PowerShell for the script's runs.
-#include "worker/tests/powershell.hpp"
+#include "testing/release/powershell.hpp"
 
 #include <unistd.h>
 

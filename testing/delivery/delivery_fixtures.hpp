@@ -13,10 +13,10 @@
 
 #include "core/platform/files.hpp"
 #include "core/platform/program.hpp"
-#include "core/tests/scoped_environment.hpp"
-#include "core/tests/scratch_folder.hpp"
 #include "editors/delivery/job.hpp"
 #include "editors/delivery/service.hpp"
+#include "testing/base/scoped_environment.hpp"
+#include "testing/base/scratch_folder.hpp"
 
 namespace sorvel::delivery::test {
 
@@ -39,7 +39,8 @@ private:
     sorvel::test::ScopedEnvironment environment_;
 };
 
-// The stand-in delivery program built beside the test program (see stand_in/main.cpp).
+// The stand-in delivery program built beside the test program (see
+// editors/delivery/tests/stand_in/main.cpp).
 inline std::string stand_in_program() {
     const auto self = platform::current_program_path();
     EXPECT_TRUE(self.has_value());

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/tests/scratch_folder.hpp"
 #include "hub/run_hub.hpp"
-#include "hub/tests/projects_scenarios.hpp"
-#include "hub/tests/scenarios.hpp"
-#include "hub/tests/studio_fixture.hpp"
+#include "testing/base/scratch_folder.hpp"
+#include "testing/hub/studio_fixture.hpp"
+#include "testing/scenarios/projects_scenarios.hpp"
+#include "testing/scenarios/scenarios.hpp"
 
 int main(int argc, char** argv) {
     using namespace sorvel::hub;

@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/tests/scoped_environment.hpp"
-#include "core/tests/scratch_folder.hpp"
-#include "hub/tests/probe_colour.hpp"
-#include "hub/tests/scenarios.hpp"
-#include "hub/tests/studio_fixture.hpp"
-#include "ui/tests/decode_image.hpp"
+#include "testing/base/scoped_environment.hpp"
+#include "testing/base/scratch_folder.hpp"
+#include "testing/hub/probe_colour.hpp"
+#include "testing/hub/studio_fixture.hpp"
+#include "testing/images/decode_image.hpp"
+#include "testing/scenarios/scenarios.hpp"
 
 namespace sorvel::hub::fixtures {
 

@@ -1,4 +1,4 @@
-// Support for tests that start programs: the recorder test program (support/argv_recorder.cpp),
+// Support for tests that start programs: the recorder test program (argv_recorder.cpp),
 // the record it leaves, and the zombie children of this process.
 #pragma once
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/platform/environment.hpp"
-#include "core/tests/scratch_folder.hpp"
+#include "testing/base/scratch_folder.hpp"
 
 #ifndef _WIN32
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // The loopback HTTPS server over OpenSSL and blocking sockets with short time-outs.
-#include "worker/tests/https_server.hpp"
+#include "testing/release/https_server.hpp"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

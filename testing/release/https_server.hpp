@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "worker/tests/test_pki.hpp"
+#include "testing/release/test_pki.hpp"
 
 namespace sorvel::worker::testing {
 
