@@ -5,9 +5,9 @@
 #include "core/text/unicode.hpp"
 #include "hub/pages.hpp"
 #include "hub/text_field.hpp"
-#include "studio/ui/kit.hpp"
-#include "studio/ui/text.hpp"
-#include "studio/ui/theme_application.hpp"
+#include "kit/kit.hpp"
+#include "kit/text.hpp"
+#include "kit/theme_application.hpp"
 
 namespace sorvel::hub {
 

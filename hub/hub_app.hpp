@@ -11,11 +11,11 @@
 #include "editors/library_store.hpp"
 #include "hub/delivery.hpp"
 #include "hub/services.hpp"
+#include "kit/settings_window.hpp"
 #include "studio/catalog.hpp"
 #include "studio/library.hpp"
 #include "studio/preferences.hpp"
 #include "studio/preferences_store.hpp"
-#include "studio/ui/settings_window.hpp"
 #include "ui/app.hpp"
 
 namespace sorvel::hub {

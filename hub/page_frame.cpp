@@ -6,10 +6,10 @@
 #include <imgui.h>
 
 #include "hub/pages.hpp"
-#include "studio/ui/frame.hpp"
-#include "studio/ui/kit.hpp"
-#include "studio/ui/text.hpp"
-#include "studio/ui/theme_application.hpp"
+#include "kit/frame.hpp"
+#include "kit/kit.hpp"
+#include "kit/text.hpp"
+#include "kit/theme_application.hpp"
 
 namespace sorvel::hub {
 

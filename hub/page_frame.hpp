@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "hub/hub_app.hpp"
-#include "studio/ui/palette.hpp"
+#include "look/palette.hpp"
 #include "ui/context.hpp"
 
 namespace sorvel::hub {

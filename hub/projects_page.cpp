@@ -12,11 +12,11 @@
 #include "hub/pages.hpp"
 #include "hub/project_actions.hpp"
 #include "hub/text_field.hpp"
-#include "studio/ui/accent_look.hpp"
-#include "studio/ui/frame.hpp"
-#include "studio/ui/kit.hpp"
-#include "studio/ui/text.hpp"
-#include "studio/ui/theme_application.hpp"
+#include "kit/frame.hpp"
+#include "kit/kit.hpp"
+#include "kit/text.hpp"
+#include "kit/theme_application.hpp"
+#include "look/accent_look.hpp"
 
 namespace sorvel::hub {
 

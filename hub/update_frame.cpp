@@ -7,9 +7,9 @@
 #include "hub/page_frame.hpp"
 #include "hub/pages.hpp"
 #include "hub/project_creation.hpp"
-#include "studio/ui/imgui_painter.hpp"
-#include "studio/ui/theme_application.hpp"
-#include "studio/ui/window_fit.hpp"
+#include "kit/imgui_painter.hpp"
+#include "kit/theme_application.hpp"
+#include "kit/window_fit.hpp"
 
 namespace sorvel::hub {
 

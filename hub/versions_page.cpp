@@ -8,11 +8,11 @@
 
 #include "editors/installations.hpp"
 #include "hub/pages.hpp"
-#include "studio/ui/frame.hpp"
-#include "studio/ui/kit.hpp"
-#include "studio/ui/outlined_card.hpp"
-#include "studio/ui/text.hpp"
-#include "studio/ui/theme_application.hpp"
+#include "kit/frame.hpp"
+#include "kit/kit.hpp"
+#include "kit/outlined_card.hpp"
+#include "kit/text.hpp"
+#include "kit/theme_application.hpp"
 
 namespace sorvel::hub {
 

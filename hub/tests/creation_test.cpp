@@ -6,8 +6,8 @@
 #include "core/tests/scratch_folder.hpp"
 #include "hub/hub_app.hpp"
 #include "hub/tests/stand_ins.hpp"
+#include "kit/theme_application.hpp"
 #include "studio/preferences_store.hpp"
-#include "studio/ui/theme_application.hpp"
 
 namespace sorvel::hub {
 namespace {

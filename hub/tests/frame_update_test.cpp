@@ -8,8 +8,8 @@
 #include "hub/page_frame.hpp"
 #include "hub/tests/hub_frames.hpp"
 #include "hub/tests/stand_ins.hpp"
+#include "kit/theme_application.hpp"
 #include "studio/preferences_store.hpp"
-#include "studio/ui/theme_application.hpp"
 
 namespace sorvel::hub {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hub/tests/scenario_shots.hpp"
-#include "studio/ui/palette.hpp"
+#include "look/palette.hpp"
 
 namespace sorvel::hub {
 namespace {

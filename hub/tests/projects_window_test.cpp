@@ -14,7 +14,7 @@
 #include "hub/tests/scenario_shots.hpp"
 #include "hub/tests/scenarios.hpp"
 #include "hub/tests/studio_fixture.hpp"
-#include "studio/ui/palette.hpp"
+#include "look/palette.hpp"
 #include "ui/tests/decode_image.hpp"
 
 namespace sorvel::hub {

@@ -13,7 +13,7 @@
 #include "hub/run_hub.hpp"
 #include "hub/tests/projects_scenarios.hpp"
 #include "hub/tests/stand_ins.hpp"
-#include "studio/ui/theme_application.hpp"
+#include "kit/theme_application.hpp"
 
 namespace sorvel::hub::fixtures {
 

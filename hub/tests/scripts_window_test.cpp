@@ -17,7 +17,7 @@
 #include "hub/run_hub.hpp"
 #include "hub/tests/probe_colour.hpp"
 #include "hub/tests/studio_fixture.hpp"
-#include "studio/ui/palette.hpp"
+#include "look/palette.hpp"
 #include "ui/tests/decode_image.hpp"
 
 namespace sorvel::hub {
