@@ -3,7 +3,7 @@
 
 #include "hub/page_frame.hpp"
 #include "hub/pages.hpp"
-#include "kit/frame.hpp"
+#include "kit/box.hpp"
 #include "kit/kit.hpp"
 #include "kit/outlined_card.hpp"
 #include "kit/text.hpp"
@@ -18,7 +18,7 @@ constexpr float card_title_points = 12;
 void show_preview_card(ui::Context& context, std::string_view title) {
     using namespace studio_ui;
     const ThemePalette palette = load_active_palette(context);
-    OutlinedCard frame(palette);
+    OutlinedCard card(palette);
     show_strong(context, title, card_title_points);
     add_space(4);
     show_label(context, "The studio update");
@@ -34,7 +34,7 @@ void show_news_card(ui::Context& context, std::string_view title, const studio::
                     studio_ui::LinkOpener& links) {
     using namespace studio_ui;
     const ThemePalette palette = load_active_palette(context);
-    OutlinedCard frame(palette);
+    OutlinedCard card(palette);
     show_strong(context, title, card_title_points);
     add_space(4);
     show_small(context, item.date);

@@ -6,7 +6,7 @@
 #include <imgui.h>
 
 #include "hub/pages.hpp"
-#include "kit/frame.hpp"
+#include "kit/box.hpp"
 #include "kit/kit.hpp"
 #include "kit/text.hpp"
 #include "kit/theme_application.hpp"
@@ -37,7 +37,7 @@ void show_page_frame(ui::Context& context, HubApp& app, const studio_ui::ThemePa
     add_space(28);
     if (app.task) {
         {
-            Frame row({.fill = palette.surface, .corner_radius = 8, .margin = 12});
+            Box row({.fill = palette.surface, .corner_radius = 8, .margin = 12});
             show_task_status(context, *app.task);
         }
         add_space(12);
@@ -94,8 +94,8 @@ void show_page_body(ui::Context& context, HubApp& app) {
 void show_section_card(ui::Context& context, std::string_view title, std::string_view body) {
     using namespace studio_ui;
     const ThemePalette palette = load_active_palette(context);
-    Frame card({.fill = palette.panel, .corner_radius = 12, .margin = 32});
-    card.set_min_content_width(std::max(Frame::available_width() - 1, 0.0f));
+    Box card({.fill = palette.panel, .corner_radius = 12, .margin = 32});
+    card.set_min_content_width(std::max(Box::available_width() - 1, 0.0f));
     show_strong(context, title, 24);
     add_space(10);
     show_text(context, body, 15, palette.muted);

@@ -39,7 +39,7 @@ void show_status_line(ui::Context& context, std::string& status,
                       const studio_ui::ThemePalette& palette);
 // The page that `page` names.
 void show_page_body(ui::Context& context, HubApp& app);
-// A framed card with a title and a body, as wide as the space it is in.
+// A boxed card with a title and a body, as wide as the space it is in.
 void show_section_card(ui::Context& context, std::string_view title, std::string_view body);
 
 }  // namespace sorvel::hub

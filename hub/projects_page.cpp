@@ -12,7 +12,7 @@
 #include "hub/pages.hpp"
 #include "hub/project_actions.hpp"
 #include "hub/text_field.hpp"
-#include "kit/frame.hpp"
+#include "kit/box.hpp"
 #include "kit/kit.hpp"
 #include "kit/text.hpp"
 #include "kit/theme_application.hpp"
@@ -127,11 +127,11 @@ void show_project_card(ui::Context& context, const studio::ProjectEntry& entry,
                        studio_ui::Rgba muted, HubApp& app) {
     using namespace studio_ui;
     const ThemePalette palette = load_active_palette(context);
-    Frame card({.fill = palette.panel,
-                .outline = Stroke{1, palette.border},
-                .corner_radius = 10,
-                .margin = 18});
-    const float content_width = std::max(Frame::available_width() - 1, 0.0f);
+    Box card({.fill = palette.panel,
+              .outline = Stroke{1, palette.border},
+              .corner_radius = 10,
+              .margin = 18});
+    const float content_width = std::max(Box::available_width() - 1, 0.0f);
     card.set_min_content_width(content_width);
     const ImVec2 top = ImGui::GetCursorScreenPos();
     const float actions_left = top.x + content_width - project_actions_width(context);

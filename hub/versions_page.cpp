@@ -8,7 +8,7 @@
 
 #include "editors/installations.hpp"
 #include "hub/pages.hpp"
-#include "kit/frame.hpp"
+#include "kit/box.hpp"
 #include "kit/kit.hpp"
 #include "kit/outlined_card.hpp"
 #include "kit/text.hpp"

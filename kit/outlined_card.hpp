@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "kit/frame.hpp"
+#include "kit/box.hpp"
 #include "kit/theme_application.hpp"
 
 namespace sorvel::studio_ui {
@@ -15,15 +15,15 @@ namespace sorvel::studio_ui {
 class OutlinedCard {
 public:
     explicit OutlinedCard(const ThemePalette& palette)
-        : frame_({.fill = palette.surface,
-                  .outline = Stroke{1, palette.border},
-                  .corner_radius = 7,
-                  .margin = 12}) {
-        frame_.set_min_content_width(std::max(Frame::available_width() - 2, 0.0f));
+        : box_({.fill = palette.surface,
+                .outline = Stroke{1, palette.border},
+                .corner_radius = 7,
+                .margin = 12}) {
+        box_.set_min_content_width(std::max(Box::available_width() - 2, 0.0f));
     }
 
 private:
-    Frame frame_;
+    Box box_;
 };
 
 }  // namespace sorvel::studio_ui

@@ -1,4 +1,4 @@
-// The settings window's frame, navigation and cards, and the change detection and debounced
+// The settings window: its window, navigation and cards, and the change detection and debounced
 // save around its content.
 #include "kit/settings_window.hpp"
 
@@ -8,7 +8,7 @@
 #include <cfloat>
 #include <utility>
 
-#include "kit/frame.hpp"
+#include "kit/box.hpp"
 #include "kit/imgui_painter.hpp"
 #include "kit/kit.hpp"
 #include "kit/outlined_card.hpp"

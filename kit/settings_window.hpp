@@ -66,7 +66,7 @@ void show_settings_window(SettingsWindowState& state, ui::Context& context,
                           studio::Preferences& preferences, bool allow_saving,
                           const SettingsServices& services);
 
-// One card of a section: a surface-filled frame with a 1-point border outline, corner radius 7
+// One card of a section: a surface-filled box with a 1-point border outline, corner radius 7
 // and a 12-point margin, as wide as the space allows; the title at 12 points, then the body.
 void show_settings_card(ui::Context& context, std::string_view title,
                         const std::function<void()>& body);

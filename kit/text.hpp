@@ -54,7 +54,7 @@ public:
 };
 
 // Adds `points` to the gap before the next item (not another gap); in a column it also counts
-// towards the height of the enclosing group or frame.
+// towards the height of the enclosing group or box.
 void add_space(float points);
 
 // In a horizontal row: the next item follows after `points` in addition to the usual gap.

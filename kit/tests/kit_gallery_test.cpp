@@ -8,8 +8,8 @@
 
 #include "core/platform/files.hpp"
 #include "core/tests/scratch_folder.hpp"
+#include "kit/box.hpp"
 #include "kit/fonts.hpp"
-#include "kit/frame.hpp"
 #include "kit/imgui_painter.hpp"
 #include "kit/imgui_style.hpp"
 #include "kit/kit.hpp"
@@ -131,11 +131,11 @@ std::vector<Probe> draw_gallery(ui::Context& context) {
         show_caption(context, "A caption: 11 points, muted, wrapping like any label.");
         add_space(10);
         {
-            Frame card({.fill = p.surface,
-                        .outline = Stroke{1, p.border},
-                        .corner_radius = 7,
-                        .margin = 12});
-            card.set_min_content_width(std::max(Frame::available_width() - 2, 0.0f));
+            Box card({.fill = p.surface,
+                      .outline = Stroke{1, p.border},
+                      .corner_radius = 7,
+                      .margin = 12});
+            card.set_min_content_width(std::max(Box::available_width() - 2, 0.0f));
             show_strong(context, "A framed card", 12);
             add_space(4);
             show_label(context, "Body text inside a frame with a 12-point margin.");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/frame.hpp"
+#include "kit/box.hpp"
 #include "kit/imgui_painter.hpp"
 #include "kit/kit.hpp"
 #include "kit/tests/frame_driver.hpp"
@@ -185,19 +185,19 @@ TEST_F(Kit, SpaceAddsToTheGap) {
     EXPECT_EQ(second_top - first_bottom, 8 + 12);
 }
 
-TEST_F(Kit, FrameWrapsItsContentWithMarginAndMinimumWidth) {
+TEST_F(Kit, BoxWrapsItsContentWithMarginAndMinimumWidth) {
     ImVec2 outer_min, outer_max, content_min;
     float inner_available = 0, outer_available = 0;
     driver.frame([&] {
         outer_available = ImGui::GetContentRegionAvail().x;
         ImGui::BeginGroup();
         {
-            Frame frame({.fill = {1, 2, 3},
-                         .outline = Stroke{1, {4, 5, 6}},
-                         .corner_radius = 7,
-                         .margin = 12});
-            inner_available = Frame::available_width();
-            frame.set_min_content_width(inner_available - 2);
+            Box box({.fill = {1, 2, 3},
+                     .outline = Stroke{1, {4, 5, 6}},
+                     .corner_radius = 7,
+                     .margin = 12});
+            inner_available = Box::available_width();
+            box.set_min_content_width(inner_available - 2);
             ImGui::Dummy({50, 20});
             content_min = ImGui::GetItemRectMin();
         }
@@ -214,16 +214,15 @@ TEST_F(Kit, FrameWrapsItsContentWithMarginAndMinimumWidth) {
     EXPECT_TRUE(driver.drew_colour(IM_COL32(4, 5, 6, 255)));
 }
 
-TEST_F(Kit, FramesNestAndPaintBehindTheirContent) {
+TEST_F(Kit, BoxesNestAndPaintBehindTheirContent) {
     ImVec2 outer_min, outer_max, inner_min, inner_max;
     driver.frame([&] {
         ImGui::BeginGroup();
         {
-            Frame outer({.fill = {10, 10, 10}, .margin = 32});
+            Box outer({.fill = {10, 10, 10}, .margin = 32});
             ImGui::BeginGroup();
             {
-                Frame inner(
-                    {.fill = {20, 20, 20}, .outline = Stroke{1, {30, 30, 30}}, .margin = 12});
+                Box inner({.fill = {20, 20, 20}, .outline = Stroke{1, {30, 30, 30}}, .margin = 12});
                 show_label(context, "Inside");
             }
             ImGui::EndGroup();

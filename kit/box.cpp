@@ -1,6 +1,6 @@
-// Frames: the content goes to the draw list's second channel, the fill and outline to the first
+// Boxes: the content goes to the draw list's second channel, the fill and outline to the first
 // once the content's size is known.
-#include "kit/frame.hpp"
+#include "kit/box.hpp"
 
 #include <imgui_internal.h>
 
@@ -8,14 +8,14 @@
 
 namespace sorvel::studio_ui {
 
-Frame::Frame(const FrameStyle& style) : style_(style) {
+Box::Box(const BoxStyle& style) : style_(style) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     list_ = window->DrawList;
     splitter_.Split(list_, 2);
     splitter_.SetCurrentChannel(list_, 1);
 
     const float available = ImGui::GetContentRegionAvail().x;
-    ImGui::BeginGroup();  // the whole frame, margins included
+    ImGui::BeginGroup();  // the whole box, margins included
     outer_min_ = window->DC.CursorPos;
     ImGui::SetCursorScreenPos({outer_min_.x + style_.margin, outer_min_.y + style_.margin});
     ImGui::BeginGroup();  // the content
@@ -29,7 +29,7 @@ Frame::Frame(const FrameStyle& style) : style_(style) {
     window->ContentRegionRect.Max.x = ImMin(window->ContentRegionRect.Max.x, right);
 }
 
-Frame::~Frame() {
+Box::~Box() {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     ImGui::EndGroup();
     window->WorkRect.Max.x = saved_work_max_x_;
@@ -50,7 +50,7 @@ Frame::~Frame() {
     ImGui::EndGroup();
 }
 
-float Frame::available_width() {
+float Box::available_width() {
     return ImGui::GetContentRegionAvail().x;
 }
 

@@ -1,4 +1,4 @@
-// A frame around content: fill, outline, corner radius and inner margin, sized to its content
+// A box around content: fill, outline, corner radius and inner margin, sized to its content
 // (at least a minimum width), painted behind the content in the same frame.
 #pragma once
 
@@ -11,30 +11,30 @@
 
 namespace sorvel::studio_ui {
 
-struct FrameStyle {
+struct BoxStyle {
     Rgba fill;
     std::optional<Stroke> outline = std::nullopt;  // none: no outline; the stroke lies inside
     float corner_radius = 0;
     float margin = 0;  // inner margin on every side
 };
 
-// Begins the frame at the cursor; the content is drawn while the object lives and laid out in a
+// Begins the box at the cursor; the content is drawn while the object lives and laid out in a
 // column whose right edge (for wrapping text and available width) is the available width less
-// the margin. The frame is painted and takes its place in the layout when the object ends.
-class Frame {
+// the margin. The box is painted and takes its place in the layout when the object ends.
+class Box {
 public:
-    explicit Frame(const FrameStyle& style);
-    ~Frame();
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
+    explicit Box(const BoxStyle& style);
+    ~Box();
+    Box(const Box&) = delete;
+    Box& operator=(const Box&) = delete;
 
-    // The content takes at least this width (the frame is this plus its two margins).
+    // The content takes at least this width (the box is this plus its two margins).
     void set_min_content_width(float width) { min_content_width_ = width; }
-    // The width left for content from the cursor to the frame's right margin.
+    // The width left for content from the cursor to the box's right margin.
     static float available_width();
 
 private:
-    FrameStyle style_;
+    BoxStyle style_;
     ImVec2 outer_min_;
     ImDrawListSplitter splitter_;
     ImDrawList* list_ = nullptr;
