@@ -7,6 +7,7 @@
 #include "core/text/lower_case.hpp"
 #include "hub/hub_app.hpp"
 #include "hub/project_actions.hpp"
+#include "hub/update_frame.hpp"
 #include "kit/fonts.hpp"
 #include "kit/theme_application.hpp"
 

@@ -16,8 +16,10 @@
 
 #include "core/tests/scoped_environment.hpp"
 #include "core/tests/scratch_folder.hpp"
+#include "hub/create_hub_app.hpp"
 #include "hub/hub_app.hpp"
 #include "hub/run_hub.hpp"
+#include "hub/update_frame.hpp"
 #include "studio/preferences_store.hpp"
 
 namespace {

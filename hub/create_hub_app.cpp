@@ -1,6 +1,7 @@
 // Building the hub's state once the window exists, and releasing it at exit.
+#include "hub/create_hub_app.hpp"
+
 #include "hub/command_line.hpp"
-#include "hub/hub_app.hpp"
 #include "kit/fonts.hpp"
 #include "kit/theme_application.hpp"
 #include "kit/window_file_dialogs.hpp"

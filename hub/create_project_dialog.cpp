@@ -1,9 +1,10 @@
 // The body of the "Create your project" window: name, parent folder, editor version, confirmation.
+#include "hub/create_project_dialog.hpp"
+
 #include <imgui.h>
 
 #include "core/platform/files.hpp"
 #include "core/text/unicode.hpp"
-#include "hub/pages.hpp"
 #include "hub/text_field.hpp"
 #include "kit/kit.hpp"
 #include "kit/text.hpp"

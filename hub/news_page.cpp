@@ -1,8 +1,9 @@
 // The news page: the welcome card, the development preview card and the catalogue's news.
+#include "hub/news_page.hpp"
+
 #include <algorithm>
 
-#include "hub/page_frame.hpp"
-#include "hub/pages.hpp"
+#include "hub/page_box.hpp"
 #include "kit/box.hpp"
 #include "kit/kit.hpp"
 #include "kit/outlined_card.hpp"

@@ -1,4 +1,6 @@
 // The projects page: the toolbar, the empty-state card and one card per matching project.
+#include "hub/projects_page.hpp"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -8,8 +10,7 @@
 
 #include "core/platform/files.hpp"
 #include "core/text/lower_case.hpp"
-#include "hub/page_frame.hpp"
-#include "hub/pages.hpp"
+#include "hub/page_box.hpp"
 #include "hub/project_actions.hpp"
 #include "hub/text_field.hpp"
 #include "kit/box.hpp"

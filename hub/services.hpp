@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/platform/clock.hpp"
-#include "hub/delivery.hpp"
+#include "editors/delivery/job.hpp"
 #include "look/link_opener.hpp"
 #include "studio/file_dialogs.hpp"
 #include "studio/library.hpp"

@@ -1,11 +1,12 @@
 // The side panel: brand, tagline, page buttons and the footer.
+#include "hub/sidebar.hpp"
+
 #include <algorithm>
 #include <iterator>
 #include <string>
 
 #include <imgui.h>
 
-#include "hub/page_frame.hpp"
 #include "kit/imgui_painter.hpp"
 #include "kit/kit.hpp"
 #include "kit/text.hpp"

@@ -7,7 +7,7 @@
 #include <imgui.h>
 
 #include "editors/installations.hpp"
-#include "hub/pages.hpp"
+#include "hub/page_box.hpp"
 #include "kit/box.hpp"
 #include "kit/kit.hpp"
 #include "kit/outlined_card.hpp"

@@ -4,6 +4,7 @@
 
 #include "core/tests/scoped_environment.hpp"
 #include "core/tests/scratch_folder.hpp"
+#include "hub/create_hub_app.hpp"
 #include "hub/hub_app.hpp"
 #include "hub/tests/stand_ins.hpp"
 #include "kit/theme_application.hpp"

@@ -4,10 +4,11 @@
 
 #include "core/tests/scoped_environment.hpp"
 #include "core/tests/scratch_folder.hpp"
-#include "hub/frame_steps.hpp"
-#include "hub/page_frame.hpp"
+#include "hub/create_hub_app.hpp"
+#include "hub/page_box.hpp"
 #include "hub/tests/hub_frames.hpp"
 #include "hub/tests/stand_ins.hpp"
+#include "hub/update_frame.hpp"
 #include "kit/theme_application.hpp"
 #include "studio/preferences_store.hpp"
 

@@ -7,6 +7,7 @@
 #include "core/tests/scoped_environment.hpp"
 #include "core/tests/scratch_folder.hpp"
 #include "hub/capture.hpp"
+#include "hub/hub_window.hpp"
 #include "hub/run_hub.hpp"
 #include "hub/tests/scenarios.hpp"
 #include "hub/tests/stand_ins.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "hub/page_frame.hpp"
+#include "hub/sidebar.hpp"
 #include "hub/tests/hub_frames.hpp"
 #include "hub/tests/stand_ins.hpp"
 #include "kit/theme_application.hpp"

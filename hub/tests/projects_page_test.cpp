@@ -12,7 +12,7 @@
 #include "core/storage/project_folder.hpp"
 #include "core/tests/scratch_folder.hpp"
 #include "core/text/lower_case.hpp"
-#include "hub/pages.hpp"
+#include "hub/create_project_dialog.hpp"
 #include "hub/project_actions.hpp"
 #include "hub/tests/hub_frames.hpp"
 #include "hub/tests/stand_ins.hpp"

@@ -1,5 +1,7 @@
 // The hub's review scenarios.
 #include "hub/tests/scenarios.hpp"
+#include "hub/create_hub_app.hpp"
+#include "hub/update_frame.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -13,10 +13,12 @@
 #include "core/storage/file_io.hpp"
 #include "core/tests/scoped_environment.hpp"
 #include "core/tests/scratch_folder.hpp"
+#include "hub/create_hub_app.hpp"
 #include "hub/hub_app.hpp"
 #include "hub/run_hub.hpp"
 #include "hub/tests/probe_colour.hpp"
 #include "hub/tests/studio_fixture.hpp"
+#include "hub/update_frame.hpp"
 #include "look/palette.hpp"
 #include "ui/tests/decode_image.hpp"
 

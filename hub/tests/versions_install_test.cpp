@@ -12,6 +12,7 @@
 #include "editors/delivery/assets.hpp"
 #include "editors/delivery/service.hpp"
 #include "editors/installations.hpp"
+#include "hub/create_hub_app.hpp"
 #include "hub/tests/hub_frames.hpp"
 #include "hub/tests/stand_ins.hpp"
 #include "worker/tests/delivery_job.hpp"

@@ -1,11 +1,13 @@
-// The central panel's frame around the page: header, job row, status line, scroll area.
-#include "hub/page_frame.hpp"
+// The central panel's content around the page: header, job row, status line, scroll area.
+#include "hub/page_box.hpp"
 
 #include <algorithm>
 
 #include <imgui.h>
 
-#include "hub/pages.hpp"
+#include "hub/news_page.hpp"
+#include "hub/projects_page.hpp"
+#include "hub/versions_page.hpp"
 #include "kit/box.hpp"
 #include "kit/kit.hpp"
 #include "kit/text.hpp"
@@ -27,7 +29,7 @@ PageTexts page_texts(HubPage page) {
     return {"Your stories", "Pick up where you left off, or start a new adventure."};
 }
 
-void show_page_frame(ui::Context& context, HubApp& app, const studio_ui::ThemePalette& palette) {
+void show_page_box(ui::Context& context, HubApp& app, const studio_ui::ThemePalette& palette) {
     using namespace studio_ui;
     const PageTexts texts = page_texts(app.page);
     add_space(8);

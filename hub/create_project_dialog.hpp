@@ -1,4 +1,4 @@
-// The hub's pages and the create-project dialog, each drawn from the application state.
+// The body of the "Create your project" window, drawn from the application state.
 #pragma once
 
 #include <string_view>
@@ -7,12 +7,6 @@
 #include "ui/context.hpp"
 
 namespace sorvel::hub {
-
-void show_projects_page(HubApp& app, ui::Context& context);
-void show_versions_page(HubApp& app, ui::Context& context);
-void show_news_page(HubApp& app, ui::Context& context);
-// Whether a news item's address gets a "Read more" link: it begins with "https://" exactly.
-bool has_secure_address(std::string_view url);
 
 // The title of "Browse…"'s folder dialog in the create-project window.
 inline constexpr std::string_view parent_folder_dialog_title = "Choose where to create the project";

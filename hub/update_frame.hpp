@@ -1,9 +1,17 @@
-// The steps of a frame that take in what happened outside the window, one function each.
+// One frame of the hub, and the steps of a frame that take in what happened outside the window,
+// one function each.
 #pragma once
 
+#include <chrono>
+
 #include "hub/hub_app.hpp"
+#include "ui/context.hpp"
 
 namespace sorvel::hub {
+
+// One frame: picks up focus, the job's outcome and a changed preferences file, draws the window,
+// carries out the create-project confirmation and drives the capture.
+void update_hub_frame(HubApp& app, ui::Context& context);
 
 // The window's focus in this frame: on regaining it (the first focused frame counts) the library
 // is read again and installations are scanned, unless in review mode.
