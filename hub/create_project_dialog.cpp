@@ -6,9 +6,10 @@
 #include "core/platform/files.hpp"
 #include "core/text/unicode.hpp"
 #include "hub/text_field.hpp"
-#include "kit/kit.hpp"
+#include "kit/buttons.hpp"
 #include "kit/text.hpp"
 #include "kit/theme_application.hpp"
+#include "kit/widgets.hpp"
 
 namespace sorvel::hub {
 

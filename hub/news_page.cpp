@@ -5,10 +5,10 @@
 
 #include "hub/page_box.hpp"
 #include "kit/box.hpp"
-#include "kit/kit.hpp"
 #include "kit/outlined_card.hpp"
 #include "kit/text.hpp"
 #include "kit/theme_application.hpp"
+#include "kit/widgets.hpp"
 
 namespace sorvel::hub {
 

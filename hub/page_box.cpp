@@ -9,9 +9,10 @@
 #include "hub/projects_page.hpp"
 #include "hub/versions_page.hpp"
 #include "kit/box.hpp"
-#include "kit/kit.hpp"
+#include "kit/buttons.hpp"
 #include "kit/text.hpp"
 #include "kit/theme_application.hpp"
+#include "kit/widgets.hpp"
 
 namespace sorvel::hub {
 

@@ -14,9 +14,10 @@
 #include "hub/project_actions.hpp"
 #include "hub/text_field.hpp"
 #include "kit/box.hpp"
-#include "kit/kit.hpp"
+#include "kit/buttons.hpp"
 #include "kit/text.hpp"
 #include "kit/theme_application.hpp"
+#include "kit/widgets.hpp"
 #include "look/accent_look.hpp"
 
 namespace sorvel::hub {

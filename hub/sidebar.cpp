@@ -7,10 +7,11 @@
 
 #include <imgui.h>
 
+#include "kit/buttons.hpp"
 #include "kit/imgui_painter.hpp"
-#include "kit/kit.hpp"
 #include "kit/text.hpp"
 #include "kit/theme_application.hpp"
+#include "kit/widgets.hpp"
 
 namespace sorvel::hub {
 

@@ -9,10 +9,11 @@
 #include "editors/installations.hpp"
 #include "hub/page_box.hpp"
 #include "kit/box.hpp"
-#include "kit/kit.hpp"
+#include "kit/buttons.hpp"
 #include "kit/outlined_card.hpp"
 #include "kit/text.hpp"
 #include "kit/theme_application.hpp"
+#include "kit/widgets.hpp"
 
 namespace sorvel::hub {
 

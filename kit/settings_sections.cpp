@@ -10,6 +10,7 @@
 
 #include "core/platform/file_dialogs.hpp"
 #include "core/platform/files.hpp"
+#include "kit/buttons.hpp"
 #include "kit/text.hpp"
 #include "kit/theme_application.hpp"
 #include "kit/widgets.hpp"

@@ -10,7 +10,6 @@
 
 #include "kit/box.hpp"
 #include "kit/imgui_painter.hpp"
-#include "kit/kit.hpp"
 #include "kit/outlined_card.hpp"
 #include "kit/settings_sections.hpp"
 #include "kit/text.hpp"

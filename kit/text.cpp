@@ -61,6 +61,10 @@ void show_heading(ui::Context& context, std::string_view text) {
               load_active_palette(context).text);
 }
 
+void show_caption(ui::Context& context, std::string_view text) {
+    show_text(context, text, caption_points, load_active_palette(context).muted);
+}
+
 std::string break_path(std::string_view path, float width,
                        const std::function<float(std::string_view)>& measure) {
     std::string broken;

@@ -1,5 +1,5 @@
-// Text of the studio: at a size and colour in the proportional family, the small, strong and
-// heading styles, and spacing between items.
+// Text of the studio: at a size and colour in the proportional family, the small, strong,
+// heading and caption styles, and spacing between items.
 #pragma once
 
 #include <functional>
@@ -33,6 +33,9 @@ void show_small(ui::Context& context, std::string_view text);
 void show_strong(ui::Context& context, std::string_view text, float points);
 // The heading style: 19 points in the text colour.
 void show_heading(ui::Context& context, std::string_view text);
+// A small muted label: caption_points in `muted`, wrapping.
+inline constexpr float caption_points = 11;
+void show_caption(ui::Context& context, std::string_view text);
 
 // A folder or file path as show_text shows text, but broken into lines after its separators
 // ('/' and '\\') where it does not fit, so that folder names stay whole; a name wider than a

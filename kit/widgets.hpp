@@ -1,35 +1,17 @@
-// The kit's shared widgets: the standard button, a hyperlink, a spinner, a wrapping row and a
-// disabled scope whose state the kit reads.
+// The kit's shared widgets other than buttons: a selectable label, a combo box, hover texts, a
+// hyperlink, a spinner, a wrapping row and a disabled scope whose state the kit reads.
 #pragma once
 
 #include <string_view>
 
 #include <imgui.h>
 
+#include "kit/buttons.hpp"
 #include "look/link_opener.hpp"
 #include "look/painter.hpp"
 #include "ui/context.hpp"
 
 namespace sorvel::studio_ui {
-
-// What a button did in this frame.
-struct Response {
-    bool clicked = false;
-    bool hovered = false;
-    bool pressed = false;  // held down
-    RectF rect;
-};
-
-// The response of the last item added, which reported `clicked`.
-Response item_response(bool clicked);
-
-// The toolkit's button with the studio's button text (13 points), padding (12 x 7, compact
-// 10 x 5) and minimum height (30, compact 26); its outline follows the state: idle `border`,
-// hovered or held the hovered outline.
-Response show_button(ui::Context& context, std::string_view label);
-// The width of a standard button with `label`: the text at the button size and the button padding
-// each side (show_selectable's width; the toolkit's button rounds the text up to a whole pixel).
-float button_width(ui::Context& context, std::string_view label);
 
 // The toolkit's selectable label, sized to its text (13 points) with the button padding and at
 // least the minimum interactive height; a selected label shows the selection look.
@@ -40,12 +22,6 @@ Response show_selectable(ui::Context& context, std::string_view label, bool sele
 // lacks.
 bool begin_combo(ui::Context& context, std::string_view label, std::string_view preview);
 void end_combo();
-
-// A standard button that opens a menu below it (moved left where it would pass the window's right
-// edge); true while the menu is open (add its items, then call end_menu_button; an item closes it
-// with ImGui::CloseCurrentPopup). While open, the button takes the look's open fill and outline.
-bool begin_menu_button(ui::Context& context, std::string_view label);
-void end_menu_button();
 
 // The toolkit's hover text (call while the item is hovered), wrapped to fit in the main window.
 void show_hover_text(std::string_view text);

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "kit/box.hpp"
+#include "kit/buttons.hpp"
 #include "kit/imgui_painter.hpp"
-#include "kit/kit.hpp"
 #include "kit/tests/frame_driver.hpp"
 #include "kit/tests/test_palettes.hpp"
 #include "kit/text.hpp"
 #include "kit/theme_application.hpp"
+#include "kit/widgets.hpp"
 #include "look/accent_look.hpp"
 #include "look/recording_painter.hpp"
 

@@ -1,16 +1,33 @@
-// The kit's buttons and caption: a toolkit button without content of its own, with everything
+// The kit's buttons: the standard button and the menu button are the toolkit's button; the
+// navigation and accent buttons a toolkit button without content of its own, with everything
 // visible painted over it.
-#include "kit/kit.hpp"
+#include "kit/buttons.hpp"
 
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <string>
+
 #include "kit/imgui_painter.hpp"
+#include "kit/open_look.hpp"
 #include "kit/text.hpp"
 #include "kit/theme_application.hpp"
+#include "kit/widgets.hpp"
 #include "look/accent_look.hpp"
 
 namespace sorvel::studio_ui {
 namespace {
+
+// The size the toolkit gives the popup `id` when it is next shown, fitted to what it held last;
+// none before it is first opened. (A new menu is measured on a first frame that is not shown, so
+// from its first shown frame on the size is known before it is placed.)
+ImVec2 next_menu_size(ImGuiID id) {
+    char name[20];
+    ImFormatString(name, IM_ARRAYSIZE(name), "##Popup_%08x", id);  // the toolkit's popup name
+    ImGuiWindow* window = ImGui::FindWindowByName(name);
+    return window ? ImGui::CalcWindowNextAutoFitSize(window) : ImVec2(0, 0);
+}
 
 // The icon square of the kit's buttons, centred `offset` points right of the left edge.
 RectF icon_square(const RectF& button, float offset) {
@@ -46,6 +63,79 @@ bool has_keyboard_focus() {
 }
 
 }  // namespace
+
+Response item_response(bool clicked) {
+    return {.clicked = clicked,
+            .hovered = ImGui::IsItemHovered(),
+            .pressed = ImGui::IsItemActive(),
+            .rect = to_rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax())};
+}
+
+Response show_button(ui::Context& context, std::string_view label) {
+    const StudioStyle& look = active_look(context);
+    const Spacing& spacing = look.spacing;
+    ImFont* font = proportional_font(context, look.text_sizes.button);
+    if (font) ImGui::PushFont(font);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        {spacing.button_padding.x, spacing.button_padding.y});
+    const std::string id(label);
+    context.fonts().cover(label);
+    const float label_height = ImGui::GetFontSize();
+    const float height =
+        ImMax(spacing.min_interactive_height, label_height + 2 * spacing.button_padding.y);
+    const Response response = item_response(ImGui::Button(id.c_str(), {0.0f, height}));
+    ImGui::PopStyleVar();
+    if (font) ImGui::PopFont();
+
+    if ((response.hovered || response.pressed) && look.visuals.hovered.outline) {
+        window_painter().rect_outline(response.rect, *look.visuals.hovered.corner_radius,
+                                      *look.visuals.hovered.outline);
+    }
+    return response;
+}
+
+float button_width(ui::Context& context, std::string_view label) {
+    const StudioStyle& look = active_look(context);
+    return text_size(context, label, look.text_sizes.button).x + 2 * look.spacing.button_padding.x;
+}
+
+bool begin_menu_button(ui::Context& context, std::string_view label) {
+    const StudioVisuals& visuals = active_look(context).visuals;
+    const std::string popup = std::string(label) + "##menu";
+    const bool was_open = ImGui::IsPopupOpen(popup.c_str());
+    Response button;
+    {
+        OpenFill fill(visuals, was_open);
+        button = show_button(context, label);
+    }
+    if (button.clicked) ImGui::OpenPopup(popup.c_str());
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    // The menu opens below the button's left edge, moved left as far as it must to end inside
+    // the window; where there is no room below it opens upward from the button's top, and where
+    // there is room on neither side it takes the side with more and scrolls.
+    const ImGuiViewport& viewport = *ImGui::GetMainViewport();
+    const float right = viewport.WorkPos.x + viewport.WorkSize.x;
+    const float top = viewport.WorkPos.y;
+    const float bottom = viewport.WorkPos.y + viewport.WorkSize.y;
+    const ImVec2 size = next_menu_size(ImGui::GetID(popup.c_str()));
+    const float x = std::max(viewport.WorkPos.x, std::min(button.rect.min.x, right - size.x));
+    const float below = bottom - button.rect.max.y;
+    const float above = button.rect.min.y - top;
+    if (size.y <= below || below >= above) {
+        ImGui::SetNextWindowPos({x, button.rect.max.y});
+        ImGui::SetNextWindowSizeConstraints({0, 0}, {FLT_MAX, std::max(below, 0.0f)});
+    } else {
+        ImGui::SetNextWindowPos({x, button.rect.min.y}, ImGuiCond_Always, {0, 1});
+        ImGui::SetNextWindowSizeConstraints({0, 0}, {FLT_MAX, std::max(above, 0.0f)});
+    }
+    const bool open = ImGui::BeginPopup(popup.c_str());
+    if (open) paint_open_outline(list, visuals, button.rect);
+    return open;
+}
+
+void end_menu_button() {
+    ImGui::EndPopup();
+}
 
 Response show_icon_button(ui::Context& context, StudioIcon icon, std::string_view label,
                           bool selected) {
@@ -104,10 +194,6 @@ Response show_accent_button(ui::Context& context, StudioIcon icon, std::string_v
                {response.rect.min.x + 31, response.rect.centre().y - label_size.y * 0.5f},
                label_colour, response.rect);
     return response;
-}
-
-void show_caption(ui::Context& context, std::string_view text) {
-    show_text(context, text, caption_points, load_active_palette(context).muted);
 }
 
 }  // namespace sorvel::studio_ui
