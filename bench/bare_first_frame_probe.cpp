@@ -14,8 +14,8 @@
 #ifdef SORVEL_STUDIO_FONTS
 #include <string_view>
 
-#include "studio/ui/font_files.hpp"
-#include "studio/ui/fonts.hpp"
+#include "kit/fonts.hpp"
+#include "look/font_files.hpp"
 #include "ui/default_font_files.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "ui/app.hpp"
 #ifdef SORVEL_STUDIO_FONTS
-#include "studio/ui/fonts.hpp"
+#include "kit/fonts.hpp"
 #endif
 
 namespace {

@@ -5,7 +5,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "studio/ui/fonts.hpp"
+#include "kit/fonts.hpp"
 #include "ui/context.hpp"
 
 namespace {

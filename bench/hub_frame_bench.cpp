@@ -7,8 +7,9 @@
 #include "core/text/lower_case.hpp"
 #include "hub/hub_app.hpp"
 #include "hub/project_actions.hpp"
-#include "studio/ui/fonts.hpp"
-#include "studio/ui/theme_application.hpp"
+#include "hub/update_frame.hpp"
+#include "kit/fonts.hpp"
+#include "kit/theme_application.hpp"
 
 namespace {
 

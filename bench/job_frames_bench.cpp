@@ -14,8 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "hub/create_hub_app.hpp"
 #include "hub/hub_app.hpp"
 #include "hub/run_hub.hpp"
+#include "hub/update_frame.hpp"
 #include "studio/preferences_store.hpp"
 #include "testing/base/scoped_environment.hpp"
 #include "testing/base/scratch_folder.hpp"

@@ -1,9 +1,10 @@
 // Building the hub's state once the window exists, and releasing it at exit.
+#include "hub/create_hub_app.hpp"
+
 #include "hub/command_line.hpp"
-#include "hub/hub_app.hpp"
-#include "studio/ui/fonts.hpp"
-#include "studio/ui/theme_application.hpp"
-#include "studio/ui/window_file_dialogs.hpp"
+#include "kit/fonts.hpp"
+#include "kit/theme_application.hpp"
+#include "kit/window_file_dialogs.hpp"
 
 namespace sorvel::hub {
 

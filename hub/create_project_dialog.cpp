@@ -1,13 +1,15 @@
 // The body of the "Create your project" window: name, parent folder, editor version, confirmation.
+#include "hub/create_project_dialog.hpp"
+
 #include <imgui.h>
 
 #include "core/platform/files.hpp"
 #include "core/text/unicode.hpp"
-#include "hub/pages.hpp"
 #include "hub/text_field.hpp"
-#include "studio/ui/kit.hpp"
-#include "studio/ui/text.hpp"
-#include "studio/ui/theme_application.hpp"
+#include "kit/buttons.hpp"
+#include "kit/text.hpp"
+#include "kit/theme_application.hpp"
+#include "kit/widgets.hpp"
 
 namespace sorvel::hub {
 

@@ -1,22 +1,20 @@
-// The hub's application state and the application object that the window framework drives.
+// The hub's application state.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 
 #include "core/platform/clock.hpp"
+#include "editors/delivery/job.hpp"
 #include "editors/library_store.hpp"
-#include "hub/delivery.hpp"
 #include "hub/services.hpp"
+#include "kit/settings_window.hpp"
 #include "studio/catalog.hpp"
 #include "studio/library.hpp"
 #include "studio/preferences.hpp"
 #include "studio/preferences_store.hpp"
-#include "studio/ui/settings_window.hpp"
-#include "ui/app.hpp"
 
 namespace sorvel::hub {
 
@@ -49,31 +47,6 @@ struct HubApp {
     bool was_focused = false;           // the window had focus in the previous frame
 
     HubServices services;  // the operations the hub calls outside itself
-};
-
-// Builds the state once the window exists, from the studio files and the command line (the
-// arguments after the program's name). Never fails: unreadable files give defaults silently.
-HubApp create_hub_app(ui::Context& context, std::span<const std::string> arguments,
-                      HubServices services = studio_services());
-
-// One frame: picks up focus, the job's outcome and a changed preferences file, draws the window,
-// carries out the create-project confirmation and drives the capture.
-void update_hub_frame(HubApp& app, ui::Context& context);
-
-// Releases the state at exit: a running job is dropped, which cancels it.
-void drop_hub_app(HubApp& app);
-
-// The application object: the frame update, every other operation the framework's default.
-class HubWindow final : public ui::App {
-public:
-    explicit HubWindow(HubApp app) : app_(std::move(app)) {}
-    ~HubWindow() override { drop_hub_app(app_); }
-    HubWindow(const HubWindow&) = delete;
-    HubWindow& operator=(const HubWindow&) = delete;
-    void update(ui::Context& context) override { update_hub_frame(app_, context); }
-
-private:
-    HubApp app_;
 };
 
 }  // namespace sorvel::hub

@@ -1,13 +1,14 @@
 // The news page: the welcome card, the development preview card and the catalogue's news.
+#include "hub/news_page.hpp"
+
 #include <algorithm>
 
-#include "hub/page_frame.hpp"
-#include "hub/pages.hpp"
-#include "studio/ui/frame.hpp"
-#include "studio/ui/kit.hpp"
-#include "studio/ui/outlined_card.hpp"
-#include "studio/ui/text.hpp"
-#include "studio/ui/theme_application.hpp"
+#include "hub/page_box.hpp"
+#include "kit/box.hpp"
+#include "kit/outlined_card.hpp"
+#include "kit/text.hpp"
+#include "kit/theme_application.hpp"
+#include "kit/widgets.hpp"
 
 namespace sorvel::hub {
 
@@ -18,7 +19,7 @@ constexpr float card_title_points = 12;
 void show_preview_card(ui::Context& context, std::string_view title) {
     using namespace studio_ui;
     const ThemePalette palette = load_active_palette(context);
-    OutlinedCard frame(palette);
+    OutlinedCard card(palette);
     show_strong(context, title, card_title_points);
     add_space(4);
     show_label(context, "The studio update");
@@ -34,7 +35,7 @@ void show_news_card(ui::Context& context, std::string_view title, const studio::
                     studio_ui::LinkOpener& links) {
     using namespace studio_ui;
     const ThemePalette palette = load_active_palette(context);
-    OutlinedCard frame(palette);
+    OutlinedCard card(palette);
     show_strong(context, title, card_title_points);
     add_space(4);
     show_small(context, item.date);

@@ -1,4 +1,6 @@
 // The projects page: the toolbar, the empty-state card and one card per matching project.
+#include "hub/projects_page.hpp"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -8,15 +10,15 @@
 
 #include "core/platform/files.hpp"
 #include "core/text/lower_case.hpp"
-#include "hub/page_frame.hpp"
-#include "hub/pages.hpp"
+#include "hub/page_box.hpp"
 #include "hub/project_actions.hpp"
 #include "hub/text_field.hpp"
-#include "studio/ui/accent_look.hpp"
-#include "studio/ui/frame.hpp"
-#include "studio/ui/kit.hpp"
-#include "studio/ui/text.hpp"
-#include "studio/ui/theme_application.hpp"
+#include "kit/box.hpp"
+#include "kit/buttons.hpp"
+#include "kit/text.hpp"
+#include "kit/theme_application.hpp"
+#include "kit/widgets.hpp"
+#include "look/accent_look.hpp"
 
 namespace sorvel::hub {
 
@@ -127,11 +129,11 @@ void show_project_card(ui::Context& context, const studio::ProjectEntry& entry,
                        studio_ui::Rgba muted, HubApp& app) {
     using namespace studio_ui;
     const ThemePalette palette = load_active_palette(context);
-    Frame card({.fill = palette.panel,
-                .outline = Stroke{1, palette.border},
-                .corner_radius = 10,
-                .margin = 18});
-    const float content_width = std::max(Frame::available_width() - 1, 0.0f);
+    Box card({.fill = palette.panel,
+              .outline = Stroke{1, palette.border},
+              .corner_radius = 10,
+              .margin = 18});
+    const float content_width = std::max(Box::available_width() - 1, 0.0f);
     card.set_min_content_width(content_width);
     const ImVec2 top = ImGui::GetCursorScreenPos();
     const float actions_left = top.x + content_width - project_actions_width(context);

@@ -1,7 +1,8 @@
 // The hub program: its window options and its run.
 #include "hub/run_hub.hpp"
 
-#include "hub/hub_app.hpp"
+#include "hub/create_hub_app.hpp"
+#include "hub/hub_window.hpp"
 
 namespace sorvel::hub {
 

@@ -10,12 +10,12 @@
 #include <string_view>
 
 #include "core/platform/clock.hpp"
-#include "hub/delivery.hpp"
+#include "editors/delivery/job.hpp"
+#include "look/link_opener.hpp"
 #include "studio/file_dialogs.hpp"
 #include "studio/library.hpp"
 #include "studio/native_file_dialogs.hpp"
 #include "studio/preferences.hpp"
-#include "studio/ui/link_opener.hpp"
 
 namespace sorvel::hub {
 

@@ -1,15 +1,17 @@
 // The side panel: brand, tagline, page buttons and the footer.
+#include "hub/sidebar.hpp"
+
 #include <algorithm>
 #include <iterator>
 #include <string>
 
 #include <imgui.h>
 
-#include "hub/page_frame.hpp"
-#include "studio/ui/imgui_painter.hpp"
-#include "studio/ui/kit.hpp"
-#include "studio/ui/text.hpp"
-#include "studio/ui/theme_application.hpp"
+#include "kit/buttons.hpp"
+#include "kit/imgui_painter.hpp"
+#include "kit/text.hpp"
+#include "kit/theme_application.hpp"
+#include "kit/widgets.hpp"
 
 namespace sorvel::hub {
 

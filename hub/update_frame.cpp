@@ -1,15 +1,17 @@
 // One frame of the hub: what happened outside the window, the window's panels and dialogs, the
 // create-project confirmation and the capture.
+#include "hub/update_frame.hpp"
+
 #include <imgui.h>
 
 #include "hub/capture.hpp"
-#include "hub/frame_steps.hpp"
-#include "hub/page_frame.hpp"
-#include "hub/pages.hpp"
+#include "hub/create_project_dialog.hpp"
+#include "hub/page_box.hpp"
 #include "hub/project_creation.hpp"
-#include "studio/ui/imgui_painter.hpp"
-#include "studio/ui/theme_application.hpp"
-#include "studio/ui/window_fit.hpp"
+#include "hub/sidebar.hpp"
+#include "kit/imgui_painter.hpp"
+#include "kit/theme_application.hpp"
+#include "kit/window_fit.hpp"
 
 namespace sorvel::hub {
 
@@ -119,7 +121,7 @@ void update_hub_frame(HubApp& app, ui::Context& context) {
     {
         Panel central("Page", {sidebar_width, 0}, {display.x - sidebar_width, display.y},
                       palette.background, central_margin, ImGuiWindowFlags_NoScrollbar);
-        show_page_frame(context, app, palette);
+        show_page_box(context, app, palette);
     }
 
     bool create_clicked = false;

@@ -7,12 +7,13 @@
 #include <imgui.h>
 
 #include "editors/installations.hpp"
-#include "hub/pages.hpp"
-#include "studio/ui/frame.hpp"
-#include "studio/ui/kit.hpp"
-#include "studio/ui/outlined_card.hpp"
-#include "studio/ui/text.hpp"
-#include "studio/ui/theme_application.hpp"
+#include "hub/page_box.hpp"
+#include "kit/box.hpp"
+#include "kit/buttons.hpp"
+#include "kit/outlined_card.hpp"
+#include "kit/text.hpp"
+#include "kit/theme_application.hpp"
+#include "kit/widgets.hpp"
 
 namespace sorvel::hub {
 

@@ -1,4 +1,4 @@
-// The editor versions page's rules and actions, apart from its drawing: the size line, when a
+// The editor versions page, and its rules and actions apart from its drawing: the size line, when a
 // release can be installed, and what the toolbar's and the release cards' buttons do.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hub/hub_app.hpp"
+#include "ui/context.hpp"
 
 namespace sorvel::hub {
 
@@ -27,6 +28,9 @@ bool is_release_installed(const std::vector<studio::Installation>& installations
 // The install button takes clicks only for a release that is not installed, of project format 1,
 // while no job runs.
 bool can_install_release(bool installed, bool task_present, std::uint32_t project_format);
+
+// The page, drawn from the application state.
+void show_versions_page(HubApp& app, ui::Context& context);
 
 // "Add editor folder": unless in review mode, asks for a folder and registers it; the status
 // line then reads "Editor registered" or the failure. A cancelled dialog changes nothing.

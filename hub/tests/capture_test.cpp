@@ -1,5 +1,6 @@
 // The one-shot capture, frame by frame, on a context without a window.
 #include "hub/capture.hpp"
+#include "hub/create_hub_app.hpp"
 
 #include <gtest/gtest.h>
 

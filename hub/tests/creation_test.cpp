@@ -2,9 +2,10 @@
 // job, the new-project folder and version, and the switches.
 #include <gtest/gtest.h>
 
+#include "hub/create_hub_app.hpp"
 #include "hub/hub_app.hpp"
+#include "kit/theme_application.hpp"
 #include "studio/preferences_store.hpp"
-#include "studio/ui/theme_application.hpp"
 #include "testing/base/scoped_environment.hpp"
 #include "testing/base/scratch_folder.hpp"
 #include "testing/hub/stand_ins.hpp"

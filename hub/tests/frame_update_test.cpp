@@ -2,10 +2,11 @@
 // frames it asks for.
 #include <gtest/gtest.h>
 
-#include "hub/frame_steps.hpp"
-#include "hub/page_frame.hpp"
+#include "hub/create_hub_app.hpp"
+#include "hub/page_box.hpp"
+#include "hub/update_frame.hpp"
+#include "kit/theme_application.hpp"
 #include "studio/preferences_store.hpp"
-#include "studio/ui/theme_application.hpp"
 #include "testing/base/scoped_environment.hpp"
 #include "testing/base/scratch_folder.hpp"
 #include "testing/hub/hub_frames.hpp"

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "hub/capture.hpp"
+#include "hub/hub_window.hpp"
 #include "hub/run_hub.hpp"
 #include "testing/base/scoped_environment.hpp"
 #include "testing/base/scratch_folder.hpp"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "hub/page_frame.hpp"
-#include "studio/ui/theme_application.hpp"
+#include "hub/sidebar.hpp"
+#include "kit/theme_application.hpp"
 #include "testing/hub/hub_frames.hpp"
 #include "testing/hub/stand_ins.hpp"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "studio/ui/palette.hpp"
+#include "look/palette.hpp"
 #include "testing/hub/scenario_shots.hpp"
 
 namespace sorvel::hub {

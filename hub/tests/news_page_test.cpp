@@ -1,7 +1,7 @@
 // The news page's links: only an address that begins with "https://" exactly gets one.
 #include <gtest/gtest.h>
 
-#include "hub/pages.hpp"
+#include "hub/news_page.hpp"
 
 namespace sorvel::hub {
 namespace {

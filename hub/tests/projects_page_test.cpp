@@ -11,7 +11,7 @@
 #include "core/storage/file_io.hpp"
 #include "core/storage/project_folder.hpp"
 #include "core/text/lower_case.hpp"
-#include "hub/pages.hpp"
+#include "hub/create_project_dialog.hpp"
 #include "hub/project_actions.hpp"
 #include "testing/base/scratch_folder.hpp"
 #include "testing/hub/hub_frames.hpp"

@@ -7,7 +7,7 @@
 #include <map>
 #include <thread>
 
-#include "studio/ui/palette.hpp"
+#include "look/palette.hpp"
 #include "testing/base/scoped_environment.hpp"
 #include "testing/base/scratch_folder.hpp"
 #include "testing/hub/probe_colour.hpp"

@@ -11,9 +11,11 @@
 
 #include "core/platform/files.hpp"
 #include "core/storage/file_io.hpp"
+#include "hub/create_hub_app.hpp"
 #include "hub/hub_app.hpp"
 #include "hub/run_hub.hpp"
-#include "studio/ui/palette.hpp"
+#include "hub/update_frame.hpp"
+#include "look/palette.hpp"
 #include "testing/base/scoped_environment.hpp"
 #include "testing/base/scratch_folder.hpp"
 #include "testing/hub/probe_colour.hpp"

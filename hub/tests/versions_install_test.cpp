@@ -12,6 +12,7 @@
 #include "editors/delivery/assets.hpp"
 #include "editors/delivery/service.hpp"
 #include "editors/installations.hpp"
+#include "hub/create_hub_app.hpp"
 #include "testing/hub/hub_frames.hpp"
 #include "testing/hub/stand_ins.hpp"
 #include "testing/hub/studio_home_test.hpp"

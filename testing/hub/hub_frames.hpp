@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "hub/hub_app.hpp"
+#include "hub/update_frame.hpp"
 #include "ui/context.hpp"
 
 namespace sorvel::hub::fixtures {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "studio/ui/imgui_painter.hpp"
+#include "kit/imgui_painter.hpp"
 
 namespace sorvel::hub::fixtures {
 

@@ -1,5 +1,7 @@
 // The hub's review scenarios.
 #include "testing/scenarios/scenarios.hpp"
+#include "hub/create_hub_app.hpp"
+#include "hub/update_frame.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +12,7 @@
 #include <imgui_internal.h>
 
 #include "hub/run_hub.hpp"
-#include "studio/ui/theme_application.hpp"
+#include "kit/theme_application.hpp"
 #include "testing/base/scratch_folder.hpp"
 #include "testing/hub/stand_ins.hpp"
 #include "testing/scenarios/projects_scenarios.hpp"
