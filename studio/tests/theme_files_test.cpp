@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json/document.hpp"
 #include "core/tests/platform_expect.hpp"
 #include "core/tests/scratch_folder.hpp"
 #include "fake_file_dialogs.hpp"
@@ -60,7 +61,7 @@ TEST_F(ThemeFiles, ImportFailuresLeaveTheThemes) {
     const auto with_name = [&](std::string_view name) {
         Theme theme = theme_presets()[1];
         theme.name = std::string(name);
-        return write_theme_compact(theme);
+        return json::write_document(theme, json::Layout::compact);
     };
     const std::string expected_keys =
         "expected one of `format_version`, `name`, `background`, `panel`, `surface`, `border`, "
