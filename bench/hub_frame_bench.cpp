@@ -4,6 +4,8 @@
 
 #include <imgui.h>
 
+#include <memory>
+
 #include "core/text/lower_case.hpp"
 #include "hub/hub_app.hpp"
 #include "hub/project_actions.hpp"
@@ -15,13 +17,21 @@ namespace {
 
 using namespace sorvel;
 
+// The studio's operations with an empty library on disk and no installations to find.
+class EmptyStudio final : public hub::StudioOperations {
+public:
+    std::expected<studio::Library, std::string> load_library() override {
+        return studio::Library{};
+    }
+    void discover_installations(studio::Library&, const studio::Preferences&) override {}
+};
+
 hub::HubApp make_app(hub::HubPage page) {
     hub::HubApp app;
     app.preferences = studio::make_default_preferences();
     app.was_focused = true;  // no library reload in the frames measured
     app.page = page;
-    app.services.load_library = [] { return studio::Library{}; };
-    app.services.discover_installations = [](studio::Library&, const studio::Preferences&) {};
+    app.services.operations = std::make_shared<EmptyStudio>();
     for (int n = 0; n < 100; ++n) {
         const std::string title = "Story number " + std::to_string(n);
         app.library.projects.push_back(

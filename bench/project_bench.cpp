@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/manifest_generator.hpp"
+#include "core/json/document.hpp"
 #include "core/model/project.hpp"
 #include "core/model/project_writer.hpp"
 #include "core/storage/file_io.hpp"
@@ -188,13 +189,13 @@ void validate_project(benchmark::State& state) {
 // ---- Writing ----
 
 // Into one buffer kept across calls, after one call that grows it.
-template <void (*Write)(const Project&, std::string&)>
+template <sorvel::json::Layout layout>
 void write_reused(benchmark::State& state) {
     std::string text;
-    Write(manifest_project(), text);
+    sorvel::json::write_document(manifest_project(), layout, text);
     const long before = minor_faults();
     for (auto _ : state) {
-        Write(manifest_project(), text);
+        sorvel::json::write_document(manifest_project(), layout, text);
         benchmark::DoNotOptimize(text.data());
     }
     report_faults(state, before);
@@ -395,10 +396,10 @@ void register_writes(const std::string& order) {
         benchmark::RegisterBenchmark((name + "/" + order).c_str(), fn)
             ->Unit(benchmark::kMillisecond);
     };
-    add("write_compact_reused", write_reused<sorvel::model::write_project_compact>);
+    add("write_compact_reused", write_reused<sorvel::json::Layout::compact>);
     add("write_compact_new", write_new<sorvel::model::write_project_compact>);
     add("rapidjson_writer", rapidjson_write<PlainWriter>);
-    add("write_pretty_reused", write_reused<sorvel::model::write_project_pretty>);
+    add("write_pretty_reused", write_reused<sorvel::json::Layout::indented>);
     add("write_pretty_new", write_new<sorvel::model::write_project_pretty>);
     add("rapidjson_pretty_writer", rapidjson_write<PrettyWriter>);
 }

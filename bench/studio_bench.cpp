@@ -73,7 +73,8 @@ void write_library(benchmark::State& state) {
 BENCHMARK(write_library)->Unit(benchmark::kMicrosecond);
 
 void read_catalog(benchmark::State& state) {
-    const std::string text = sorvel::studio::write_catalog_compact(make_catalog());
+    const std::string text =
+        sorvel::json::write_document(make_catalog(), sorvel::json::Layout::compact);
     for (auto _ : state) {
         auto catalog = sorvel::studio::parse_catalog_json(text);
         if (!catalog) state.SkipWithError(catalog.error().c_str());
@@ -85,19 +86,19 @@ BENCHMARK(read_catalog)->Unit(benchmark::kMicrosecond);
 
 // A new string every time (about 400 KB indented): the string grows by doubling from 128 bytes,
 // and fresh memory costs page faults, more on virtual machines; the hub never writes a catalogue.
-void write_catalog(benchmark::State& state, std::string (*writer)(const Catalog&)) {
+void write_catalog(benchmark::State& state, sorvel::json::Layout layout) {
     const Catalog catalog = make_catalog();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        auto text = writer(catalog);
+        auto text = sorvel::json::write_document(catalog, layout);
         bytes += text.size();
         benchmark::DoNotOptimize(text);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
-BENCHMARK_CAPTURE(write_catalog, indented, sorvel::studio::write_catalog_pretty)
+BENCHMARK_CAPTURE(write_catalog, indented, sorvel::json::Layout::indented)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(write_catalog, compact, sorvel::studio::write_catalog_compact)
+BENCHMARK_CAPTURE(write_catalog, compact, sorvel::json::Layout::compact)
     ->Unit(benchmark::kMicrosecond);
 
 // Into one buffer kept between writes, as a caller that writes documents repeatedly does: once

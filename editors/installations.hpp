@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editors/delivery/script_messages.hpp"
+#include "editors/delivery/package.hpp"
 #include "studio/library.hpp"
 #include "studio/preferences.hpp"
 

@@ -57,9 +57,4 @@ void remove_projects_at_root(studio::Library& library, std::string_view root) {
     });
 }
 
-std::expected<void, std::string> forget_project(studio::Library& library, std::string_view root) {
-    remove_projects_at_root(library, root);
-    return save_library(library);
-}
-
 }  // namespace sorvel::editors

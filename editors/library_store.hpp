@@ -41,8 +41,4 @@ std::expected<void, std::string> remember_project(studio::Library& library, std:
 // others.
 void remove_projects_at_root(studio::Library& library, std::string_view root);
 
-// Removes the project at `root` from the recent list in memory (last_saved untouched) and saves
-// the library, without reloading the file first.
-std::expected<void, std::string> forget_project(studio::Library& library, std::string_view root);
-
 }  // namespace sorvel::editors

@@ -23,9 +23,10 @@ HubApp create_hub_app(ui::Context& context, std::span<const std::string> argumen
     studio_ui::apply_preferences_to_interface(context, app.preferences);
 
     app.review_mode = has_review_switch(arguments);
-    auto library = app.services.load_library();
+    auto library = app.services.operations->load_library();
     if (library) app.library = std::move(*library);
-    if (!app.review_mode) app.services.discover_installations(app.library, app.preferences);
+    if (!app.review_mode)
+        app.services.operations->discover_installations(app.library, app.preferences);
 
     app.new_project_folder = app.preferences.projects_root;
     if (!app.library.installations.empty()) {
@@ -33,7 +34,7 @@ HubApp create_hub_app(ui::Context& context, std::span<const std::string> argumen
     }
     if (!app.review_mode && app.preferences.check_updates) {
         // A job that cannot start leaves no job and no message.
-        auto job = app.services.start_delivery_job(app.preferences, std::nullopt);
+        auto job = app.services.operations->start_delivery_job(app.preferences, std::nullopt);
         if (job) app.task.emplace(std::move(*job));
     }
     app.settings_watch = studio::start_settings_watch(app.services.clock);

@@ -46,19 +46,20 @@ void add_project(HubApp& app) {
     if (!*chosen) return;
     const auto folder = platform::parent_path(**chosen);
     if (!folder || folder->empty()) return;
-    set_status(app, app.services.remember_project(app.library, *folder, false),
+    set_status(app, app.services.operations->remember_project(app.library, *folder, false),
                project_added_message);
 }
 
 void open_project_in_editor(HubApp& app, const studio::ProjectEntry& entry) {
     if (app.review_mode) return;
-    set_status(app, app.services.launch_editor(app.library, entry), editor_launched_message);
+    set_status(app, app.services.operations->launch_editor(app.library, entry),
+               editor_launched_message);
 }
 
 bool use_editor_version(HubApp& app, const studio::ProjectEntry& entry, std::string_view version) {
     if (app.review_mode) return false;
-    Outcome done = app.services.write_project_pin(entry.root, version);
-    if (done) done = app.services.remember_project(app.library, entry.root, false);
+    Outcome done = app.services.operations->write_project_pin(entry.root, version);
+    if (done) done = app.services.operations->remember_project(app.library, entry.root, false);
     set_status(app, done, version_updated_message);
     return true;
 }
@@ -68,12 +69,12 @@ bool remove_from_list(HubApp& app, const studio::ProjectEntry& entry) {
     // A copy: the entry may be one of the list's own, which the removal moves.
     const std::string root = entry.root;
     editors::remove_projects_at_root(app.library, root);
-    set_status(app, app.services.save_library(app.library), removed_message);
+    set_status(app, app.services.operations->save_library(app.library), removed_message);
     return true;
 }
 
 void show_project_folder(HubApp& app, const studio::ProjectEntry& entry) {
-    app.services.show_folder(entry.root);
+    app.services.links->show_folder(entry.root);
 }
 
 }  // namespace sorvel::hub

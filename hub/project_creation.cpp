@@ -19,15 +19,15 @@ void confirm_create_project(HubApp& app) {
         return;
     }
     const std::string folder = platform::join_path(app.new_project_folder, name);
-    if (auto created = app.services.create_project(folder, name); !created) {
+    if (auto created = app.services.operations->create_project(folder, name); !created) {
         app.status = created.error();
         return;
     }
     app.create_dialog_open = false;
-    Outcome done = app.services.write_project_pin(folder, app.new_project_version);
-    if (done) done = app.services.remember_project(app.library, folder, true);
+    Outcome done = app.services.operations->write_project_pin(folder, app.new_project_version);
+    if (done) done = app.services.operations->remember_project(app.library, folder, true);
     if (done && !app.library.projects.empty()) {
-        done = app.services.launch_editor(app.library, app.library.projects.front());
+        done = app.services.operations->launch_editor(app.library, app.library.projects.front());
     }
     app.status = done ? std::string(project_created_message) : std::move(done.error());
 }

@@ -9,25 +9,50 @@
 
 namespace sorvel::hub {
 
+std::expected<studio::Library, std::string> StudioOperations::load_library() {
+    return editors::load_library();
+}
+
+void StudioOperations::discover_installations(studio::Library& library,
+                                              const studio::Preferences& preferences) {
+    editors::discover_installations(library, preferences);
+}
+
+Outcome StudioOperations::register_installation(studio::Library& library, std::string_view folder) {
+    return editors::register_installation(library, folder);
+}
+
+Outcome StudioOperations::create_project(std::string_view folder, std::string_view title) {
+    auto created = storage::create_project_from_starter(folder, title);
+    if (!created) return std::unexpected(std::move(created.error()));
+    return {};
+}
+
+Outcome StudioOperations::write_project_pin(std::string_view folder, std::string_view version) {
+    return editors::write_project_pin(folder, version);
+}
+
+Outcome StudioOperations::remember_project(studio::Library& library, std::string_view folder,
+                                           bool record_last_saved) {
+    return editors::remember_project(library, folder, record_last_saved);
+}
+
+Outcome StudioOperations::launch_editor(const studio::Library& library,
+                                        const studio::ProjectEntry& project) {
+    return editors::launch_editor(library, project);
+}
+
+Outcome StudioOperations::save_library(const studio::Library& library) {
+    return editors::save_library(library);
+}
+
+std::expected<delivery::DeliveryTask, std::string> StudioOperations::start_delivery_job(
+    const studio::Preferences& preferences, std::optional<std::string> version) {
+    return delivery::start_delivery_job(preferences, std::move(version));
+}
+
 HubServices studio_services() {
-    HubServices services;
-    services.load_library = [] { return editors::load_library(); };
-    services.discover_installations = editors::discover_installations;
-    services.register_installation = editors::register_installation;
-    services.create_project = [](std::string_view folder, std::string_view title) -> Outcome {
-        auto created = storage::create_project_from_starter(folder, title);
-        if (!created) return std::unexpected(std::move(created.error()));
-        return {};
-    };
-    services.write_project_pin = editors::write_project_pin;
-    services.remember_project = editors::remember_project;
-    services.launch_editor = editors::launch_editor;
-    services.save_library = editors::save_library;
-    services.show_folder = [links = services.links](std::string_view folder) {
-        links->show_folder(folder);
-    };
-    services.start_delivery_job = delivery::start_delivery_job;
-    return services;
+    return HubServices{};
 }
 
 }  // namespace sorvel::hub

@@ -1,9 +1,8 @@
-// What the hub asks of the studio, the editor library and the delivery jobs, as one table of
-// operations: the studio's own by default, stand-ins in tests.
+// What the hub asks of the studio, the editor library, the delivery jobs and the desktop: the
+// studio's own by default, stand-ins in tests.
 #pragma once
 
 #include <expected>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,31 +20,66 @@ namespace sorvel::hub {
 
 using Outcome = std::expected<void, std::string>;
 
-struct HubServices {
-    std::function<std::expected<studio::Library, std::string>()> load_library;
-    std::function<void(studio::Library&, const studio::Preferences&)> discover_installations;
-    std::function<Outcome(studio::Library&, std::string_view folder)> register_installation;
+// The calls the hub makes into the studio, the editor library and the delivery jobs; the
+// editors' own functions by default (StudioOperations), stand-ins in tests.
+class HubOperations {
+public:
+    virtual ~HubOperations() = default;
+    [[nodiscard]] virtual std::expected<studio::Library, std::string> load_library() = 0;
+    virtual void discover_installations(studio::Library& library,
+                                        const studio::Preferences& preferences) = 0;
+    [[nodiscard]] virtual Outcome register_installation(studio::Library& library,
+                                                        std::string_view folder) = 0;
     // Creates the project folder from the starter with the title.
-    std::function<Outcome(std::string_view folder, std::string_view title)> create_project;
-    std::function<Outcome(std::string_view folder, std::string_view version)> write_project_pin;
-    std::function<Outcome(studio::Library&, std::string_view folder, bool record_last_saved)>
-        remember_project;
-    std::function<Outcome(const studio::Library&, const studio::ProjectEntry&)> launch_editor;
+    [[nodiscard]] virtual Outcome create_project(std::string_view folder,
+                                                 std::string_view title) = 0;
+    [[nodiscard]] virtual Outcome write_project_pin(std::string_view folder,
+                                                    std::string_view version) = 0;
+    [[nodiscard]] virtual Outcome remember_project(studio::Library& library,
+                                                   std::string_view folder,
+                                                   bool record_last_saved) = 0;
+    [[nodiscard]] virtual Outcome launch_editor(const studio::Library& library,
+                                                const studio::ProjectEntry& project) = 0;
     // Writes the library as it stands, without reading it first.
-    std::function<Outcome(const studio::Library&)> save_library;
-    // Shows a folder in the file manager (by default through `links`, which reports failures).
-    std::function<void(std::string_view folder)> show_folder;
-    std::function<std::expected<delivery::DeliveryTask, std::string>(
-        const studio::Preferences&, std::optional<std::string> version)>
-        start_delivery_job;
+    [[nodiscard]] virtual Outcome save_library(const studio::Library& library) = 0;
+    [[nodiscard]] virtual std::expected<delivery::DeliveryTask, std::string> start_delivery_job(
+        const studio::Preferences& preferences, std::optional<std::string> version) = 0;
+};
+
+// The editors' and the starter's functions, as the hub's operations.
+class StudioOperations : public HubOperations {
+public:
+    [[nodiscard]] std::expected<studio::Library, std::string> load_library() override;
+    void discover_installations(studio::Library& library,
+                                const studio::Preferences& preferences) override;
+    [[nodiscard]] Outcome register_installation(studio::Library& library,
+                                                std::string_view folder) override;
+    [[nodiscard]] Outcome create_project(std::string_view folder, std::string_view title) override;
+    [[nodiscard]] Outcome write_project_pin(std::string_view folder,
+                                            std::string_view version) override;
+    [[nodiscard]] Outcome remember_project(studio::Library& library, std::string_view folder,
+                                           bool record_last_saved) override;
+    [[nodiscard]] Outcome launch_editor(const studio::Library& library,
+                                        const studio::ProjectEntry& project) override;
+    [[nodiscard]] Outcome save_library(const studio::Library& library) override;
+    [[nodiscard]] std::expected<delivery::DeliveryTask, std::string> start_delivery_job(
+        const studio::Preferences& preferences, std::optional<std::string> version) override;
+};
+
+// What the hub asks of the world outside it. Each part that tests replace is an object behind
+// an interface, as the file dialogs and the link opener (objects with state and several calls,
+// shared with the studio's windows) already were; the clock is the platform's clock type, which
+// the studio's code takes.
+struct HubServices {
+    std::shared_ptr<HubOperations> operations = std::make_shared<StudioOperations>();
     // Where the live reload of the preferences takes "now" from.
     platform::MonotonicClock clock = platform::monotonic_now;
     // The native file dialogs: the settings window's theme files, the projects page's
     // "Add project", the create-project dialog's "Browse…" and the versions page's "Add editor
     // folder".
     std::shared_ptr<studio::FileDialogs> dialogs = std::make_shared<studio::NativeFileDialogs>();
-    // Opens the hub's links in the user's web browser and folders in the file manager, and
-    // reports the openings that failed.
+    // Opens the hub's links in the user's web browser and folders (a project's folder) in the
+    // file manager, and reports the openings that failed.
     std::shared_ptr<studio_ui::LinkOpener> links = std::make_shared<studio_ui::BrowserLinkOpener>();
 };
 

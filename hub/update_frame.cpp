@@ -51,9 +51,9 @@ public:
 void take_focus(HubApp& app, bool focused) {
     if (focused && !app.was_focused && !app.review_mode) {
         // A library that cannot be read again keeps the one in memory, and nothing is scanned.
-        if (auto library = app.services.load_library()) {
+        if (auto library = app.services.operations->load_library()) {
             app.library = std::move(*library);
-            app.services.discover_installations(app.library, app.preferences);
+            app.services.operations->discover_installations(app.library, app.preferences);
         }
     }
     app.was_focused = focused;
@@ -66,7 +66,8 @@ void take_delivery_outcome(HubApp& app) {
     delivery::drop_delivery_task(std::move(*app.task));
     app.task.reset();
     if (auto* installed = std::get_if<delivery::delivery_outcome::Installed>(&*outcome)) {
-        auto registered = app.services.register_installation(app.library, installed->path);
+        auto registered =
+            app.services.operations->register_installation(app.library, installed->path);
         app.status = registered ? "Editor installed and ready" : std::move(registered.error());
         if (app.new_project_version.empty() && !app.library.installations.empty()) {
             app.new_project_version = app.library.installations.back().version;

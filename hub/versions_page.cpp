@@ -25,7 +25,7 @@ constexpr std::uint64_t bytes_per_mib = 1'048'576;
 
 // Starts a job; on success it takes the place of a held one (which is dropped and so cancelled).
 bool start_job(HubApp& app, std::optional<std::string> version) {
-    auto started = app.services.start_delivery_job(app.preferences, std::move(version));
+    auto started = app.services.operations->start_delivery_job(app.preferences, std::move(version));
     if (!started) {
         app.status = std::move(started.error());
         return false;
@@ -126,7 +126,7 @@ void add_editor_folder(HubApp& app) {
         return;
     }
     if (!*folder) return;
-    auto registered = app.services.register_installation(app.library, **folder);
+    auto registered = app.services.operations->register_installation(app.library, **folder);
     app.status = registered ? std::string(editor_registered) : std::move(registered.error());
 }
 

@@ -47,10 +47,6 @@ struct Catalog {
 // " at line L column C".
 std::expected<Catalog, std::string> parse_catalog_json(std::string_view bytes);
 
-// The catalogue indented or compact (for tests and tools; the hub never writes one).
-std::string write_catalog_pretty(const Catalog& catalog);
-std::string write_catalog_compact(const Catalog& catalog);
-
 }  // namespace sorvel::studio
 
 namespace sorvel::json {

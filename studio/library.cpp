@@ -17,16 +17,8 @@ std::expected<std::string, std::string> write_library_pretty(const Library& libr
     return write_document(library, json::Layout::indented);
 }
 
-std::expected<std::string, std::string> write_library_compact(const Library& library) {
-    return write_document(library, json::Layout::compact);
-}
-
 std::string write_editor_version_pretty(const EditorVersion& version) {
     return json::write_document(version, json::Layout::indented);
-}
-
-std::string write_editor_version_compact(const EditorVersion& version) {
-    return json::write_document(version, json::Layout::compact);
 }
 
 }  // namespace sorvel::studio

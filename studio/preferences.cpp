@@ -30,13 +30,9 @@ std::expected<std::string, std::string> write_preferences_pretty(const Preferenc
     return write_document(preferences, json::Layout::indented);
 }
 
-std::expected<std::string, std::string> write_preferences_compact(const Preferences& preferences) {
-    return write_document(preferences, json::Layout::compact);
-}
-
 std::expected<void, std::string> serialize_preferences_compact(const Preferences& preferences,
                                                                std::string& out) {
-    auto text = write_preferences_compact(preferences);
+    auto text = write_document(preferences, json::Layout::compact);
     if (!text) {
         out.clear();
         return std::unexpected(std::move(text.error()));

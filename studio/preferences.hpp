@@ -52,12 +52,12 @@ Preferences make_default_preferences();
 // " at line L column C". The preference rules are not applied.
 std::expected<Preferences, std::string> parse_preferences_json(std::string_view bytes);
 
-// The document indented (the file) or compact; fails only with "path contains invalid UTF-8
+// The preferences file's text (indented); fails only with "path contains invalid UTF-8
 // characters".
 std::expected<std::string, std::string> write_preferences_pretty(const Preferences& preferences);
-std::expected<std::string, std::string> write_preferences_compact(const Preferences& preferences);
 
-// The compact form into `out` (replacing its content); `out` is left empty on failure.
+// The document's compact text into `out` (replacing its content); fails only with "path contains
+// invalid UTF-8 characters", leaving `out` empty.
 std::expected<void, std::string> serialize_preferences_compact(const Preferences& preferences,
                                                                std::string& out);
 

@@ -1,4 +1,4 @@
-// The theme rule, the built-in themes and the theme file's reader and writers.
+// The theme rule, the built-in themes and the theme file's reader and writer.
 #include "studio/theme.hpp"
 
 #include "core/text/unicode.hpp"
@@ -60,10 +60,6 @@ std::expected<Theme, std::string> parse_theme_json(std::string_view bytes) {
 
 std::string write_theme_pretty(const Theme& theme) {
     return json::write_document(theme, json::Layout::indented);
-}
-
-std::string write_theme_compact(const Theme& theme) {
-    return json::write_document(theme, json::Layout::compact);
 }
 
 }  // namespace sorvel::studio

@@ -57,9 +57,8 @@ Appearance make_default_appearance();
 // reader's message with " at line L column C". The theme rule is not applied.
 std::expected<Theme, std::string> parse_theme_json(std::string_view bytes);
 
-// The theme as a JSON object, indented (a theme file) or compact; themes always write.
+// The theme file's text: the theme as an indented JSON object; themes always write.
 std::string write_theme_pretty(const Theme& theme);
-std::string write_theme_compact(const Theme& theme);
 
 }  // namespace sorvel::studio
 

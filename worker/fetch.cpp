@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -19,63 +20,44 @@ namespace sorvel::worker {
 
 namespace {
 
+// The standard reason phrase of each failing status the script's client names.
+struct StatusReason {
+    long status = 0;
+    std::string_view reason;
+};
+constexpr std::array status_reasons{
+    StatusReason{400, "Bad Request"},
+    StatusReason{401, "Unauthorized"},
+    StatusReason{402, "Payment Required"},
+    StatusReason{403, "Forbidden"},
+    StatusReason{404, "Not Found"},
+    StatusReason{405, "Method Not Allowed"},
+    StatusReason{406, "Not Acceptable"},
+    StatusReason{407, "Proxy Authentication Required"},
+    StatusReason{408, "Request Timeout"},
+    StatusReason{409, "Conflict"},
+    StatusReason{410, "Gone"},
+    StatusReason{411, "Length Required"},
+    StatusReason{412, "Precondition Failed"},
+    StatusReason{413, "Request Entity Too Large"},
+    StatusReason{414, "Request-URI Too Long"},
+    StatusReason{415, "Unsupported Media Type"},
+    StatusReason{416, "Requested Range Not Satisfiable"},
+    StatusReason{417, "Expectation Failed"},
+    StatusReason{426, "Upgrade Required"},
+    StatusReason{429, "Too Many Requests"},
+    StatusReason{500, "Internal Server Error"},
+    StatusReason{501, "Not Implemented"},
+    StatusReason{502, "Bad Gateway"},
+    StatusReason{503, "Service Unavailable"},
+    StatusReason{504, "Gateway Timeout"},
+    StatusReason{505, "HTTP Version Not Supported"},
+};
+
+// The reason phrase of `status`; empty for a status the table lacks.
 std::string_view reason_phrase(long status) {
-    switch (status) {
-        case 400:
-            return "Bad Request";
-        case 401:
-            return "Unauthorized";
-        case 402:
-            return "Payment Required";
-        case 403:
-            return "Forbidden";
-        case 404:
-            return "Not Found";
-        case 405:
-            return "Method Not Allowed";
-        case 406:
-            return "Not Acceptable";
-        case 407:
-            return "Proxy Authentication Required";
-        case 408:
-            return "Request Timeout";
-        case 409:
-            return "Conflict";
-        case 410:
-            return "Gone";
-        case 411:
-            return "Length Required";
-        case 412:
-            return "Precondition Failed";
-        case 413:
-            return "Request Entity Too Large";
-        case 414:
-            return "Request-URI Too Long";
-        case 415:
-            return "Unsupported Media Type";
-        case 416:
-            return "Requested Range Not Satisfiable";
-        case 417:
-            return "Expectation Failed";
-        case 426:
-            return "Upgrade Required";
-        case 429:
-            return "Too Many Requests";
-        case 500:
-            return "Internal Server Error";
-        case 501:
-            return "Not Implemented";
-        case 502:
-            return "Bad Gateway";
-        case 503:
-            return "Service Unavailable";
-        case 504:
-            return "Gateway Timeout";
-        case 505:
-            return "HTTP Version Not Supported";
-        default:
-            return "";
-    }
+    const auto found = std::ranges::find(status_reasons, status, &StatusReason::status);
+    return found == status_reasons.end() ? std::string_view() : found->reason;
 }
 
 // One request: what its headers decided, and the body's sink once accepted.

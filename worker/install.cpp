@@ -8,6 +8,7 @@
 #include "core/platform/files.hpp"
 #include "core/platform/held_folder.hpp"
 #include "core/storage/file_io.hpp"
+#include "editors/delivery/package.hpp"
 #include "editors/delivery/script_messages.hpp"
 #include "worker/download_sink.hpp"
 #include "worker/fetch.hpp"

@@ -179,19 +179,3 @@ struct Schema<model::SaveSettings> {
 };
 
 }  // namespace sorvel::json
-
-namespace sorvel::model {
-
-// Readers of one value at the reader's cursor: false with the error left in the reader. (They
-// are expanded once, in record_readers.cpp.)
-bool read_player_character(json::TextReader& r, PlayerCharacter& out);
-bool read_character(json::TextReader& r, Character& out);
-bool read_scene_object(json::TextReader& r, SceneObject& out);
-bool read_scene(json::TextReader& r, Scene& out);
-bool read_asset_kind(json::TextReader& r, AssetKind& out);
-bool read_asset(json::TextReader& r, Asset& out);
-bool read_dialogue_ui(json::TextReader& r, DialogueUi& out);
-bool read_typography(json::TextReader& r, Typography& out);
-bool read_save_settings(json::TextReader& r, SaveSettings& out);
-
-}  // namespace sorvel::model

@@ -443,31 +443,3 @@ struct Schema<model::UiComponent> {
 };
 
 }  // namespace sorvel::json
-
-namespace sorvel::model {
-
-// Readers of one value at the reader's cursor: false with the error left in the reader. (They
-// are expanded once, in record_readers.cpp.)
-bool read_preference_setting(json::TextReader& r, PreferenceSetting& out);
-bool read_image_mode(json::TextReader& r, ImageMode& out);
-bool read_shape_kind(json::TextReader& r, ShapeKind& out);
-bool read_layout_kind(json::TextReader& r, LayoutKind& out);
-bool read_ui_component_preference(json::TextReader& r, ui_component::Preference& out);
-bool read_ui_component_history_list(json::TextReader& r, ui_component::HistoryList& out);
-bool read_ui_component_save_slots(json::TextReader& r, ui_component::SaveSlots& out);
-bool read_ui_component_gameplay_effects(json::TextReader& r, ui_component::GameplayEffects& out);
-bool read_ui_component_inventory_grid(json::TextReader& r, ui_component::InventoryGrid& out);
-bool read_ui_component_quest_journal(json::TextReader& r, ui_component::QuestJournal& out);
-bool read_ui_component_story_choices(json::TextReader& r, ui_component::StoryChoices& out);
-bool read_ui_component_control_style(json::TextReader& r, ui_component::ControlStyle& out);
-bool read_ui_component_value_effects(json::TextReader& r, ui_component::ValueEffects& out);
-bool read_ui_component_image(json::TextReader& r, ui_component::Image& out);
-bool read_ui_component_text(json::TextReader& r, ui_component::Text& out);
-bool read_ui_component_shape(json::TextReader& r, ui_component::Shape& out);
-bool read_ui_component_layout(json::TextReader& r, ui_component::Layout& out);
-bool read_ui_component_group(json::TextReader& r, ui_component::Group& out);
-bool read_ui_component_animation(json::TextReader& r, ui_component::Animation& out);
-bool read_ui_component_video(json::TextReader& r, ui_component::Video& out);
-bool read_ui_component(json::TextReader& r, UiComponent& out);
-
-}  // namespace sorvel::model

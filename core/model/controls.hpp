@@ -283,20 +283,3 @@ struct Schema<model::UiKind> {
 };
 
 }  // namespace sorvel::json
-
-namespace sorvel::model {
-
-// Readers of one value at the reader's cursor: false with the error left in the reader. (They
-// are expanded once, in record_readers.cpp.)
-bool read_host_action(json::TextReader& r, HostAction& out);
-bool read_ui_action(json::TextReader& r, UiAction& out);
-bool read_ui_kind(json::TextReader& r, UiKind& out);
-bool read_ui_kind_text(json::TextReader& r, ui_kind::Text& out);
-bool read_ui_kind_image(json::TextReader& r, ui_kind::Image& out);
-bool read_ui_kind_button(json::TextReader& r, ui_kind::Button& out);
-bool read_ui_kind_hotspot(json::TextReader& r, ui_kind::Hotspot& out);
-bool read_ui_kind_text_input(json::TextReader& r, ui_kind::TextInput& out);
-bool read_ui_kind_select(json::TextReader& r, ui_kind::Select& out);
-bool read_ui_kind_toggle(json::TextReader& r, ui_kind::Toggle& out);
-
-}  // namespace sorvel::model

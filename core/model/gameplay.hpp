@@ -210,21 +210,3 @@ struct Schema<model::GameplayAction> {
 };
 
 }  // namespace sorvel::json
-
-namespace sorvel::model {
-
-// Readers of one value at the reader's cursor: false with the error left in the reader. (They
-// are expanded once, in record_readers.cpp.)
-bool read_item_definition(json::TextReader& r, ItemDefinition& out);
-bool read_inventory_config(json::TextReader& r, InventoryConfig& out);
-bool read_quest_definition(json::TextReader& r, QuestDefinition& out);
-bool read_gameplay(json::TextReader& r, Gameplay& out);
-bool read_gameplay_action(json::TextReader& r, GameplayAction& out);
-bool read_gameplay_action_give(json::TextReader& r, gameplay_action::Give& out);
-bool read_gameplay_action_take(json::TextReader& r, gameplay_action::Take& out);
-bool read_gameplay_action_unlock(json::TextReader& r, gameplay_action::Unlock& out);
-bool read_gameplay_action_start_quest(json::TextReader& r, gameplay_action::StartQuest& out);
-bool read_gameplay_action_advance_quest(json::TextReader& r, gameplay_action::AdvanceQuest& out);
-bool read_gameplay_action_complete_quest(json::TextReader& r, gameplay_action::CompleteQuest& out);
-
-}  // namespace sorvel::model

@@ -69,12 +69,3 @@ struct Schema<model::VideoClip> {
 };
 
 }  // namespace sorvel::json
-
-namespace sorvel::model {
-
-// Readers of one value at the reader's cursor: false with the error left in the reader. (They
-// are expanded once, in record_readers.cpp.)
-bool read_sprite(json::TextReader& r, Sprite& out);
-bool read_video_clip(json::TextReader& r, VideoClip& out);
-
-}  // namespace sorvel::model

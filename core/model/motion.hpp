@@ -177,18 +177,3 @@ struct Schema<model::MotionLibrary> {
 };
 
 }  // namespace sorvel::json
-
-namespace sorvel::model {
-
-// Readers of one value at the reader's cursor: false with the error left in the reader. (They
-// are expanded once, in record_readers.cpp.)
-bool read_easing(json::TextReader& r, Easing& out);
-bool read_transition_mask(json::TextReader& r, TransitionMask& out);
-bool read_animator_trigger(json::TextReader& r, AnimatorTrigger& out);
-bool read_animation_key(json::TextReader& r, AnimationKey& out);
-bool read_motion_clip(json::TextReader& r, MotionClip& out);
-bool read_animator_binding(json::TextReader& r, AnimatorBinding& out);
-bool read_transition_preset(json::TextReader& r, TransitionPreset& out);
-bool read_motion_library(json::TextReader& r, MotionLibrary& out);
-
-}  // namespace sorvel::model

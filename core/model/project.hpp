@@ -118,12 +118,3 @@ struct Schema<model::PendingSave> {
 };
 
 }  // namespace sorvel::json
-
-namespace sorvel::model {
-
-// Readers of one value at the reader's cursor: false with the error left in the reader. (They
-// are expanded once, in record_readers.cpp.)
-bool read_project(json::TextReader& r, Project& out);
-bool read_pending_save(json::TextReader& r, PendingSave& out);
-
-}  // namespace sorvel::model

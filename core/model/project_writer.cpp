@@ -5,24 +5,12 @@
 
 namespace sorvel::model {
 
-void write_project_pretty(const Project& project, std::string& out) {
-    json::write_document(project, json::Layout::indented, out);
-}
-
-void write_project_compact(const Project& project, std::string& out) {
-    json::write_document(project, json::Layout::compact, out);
-}
-
 std::string write_project_pretty(const Project& project) {
-    std::string text;
-    write_project_pretty(project, text);
-    return text;
+    return json::write_document(project, json::Layout::indented);
 }
 
 std::string write_project_compact(const Project& project) {
-    std::string text;
-    write_project_compact(project, text);
-    return text;
+    return json::write_document(project, json::Layout::compact);
 }
 
 }  // namespace sorvel::model

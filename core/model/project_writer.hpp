@@ -14,9 +14,4 @@ std::string write_project_pretty(const Project& project);
 // The same members in the same order, with no whitespace outside strings.
 std::string write_project_compact(const Project& project);
 
-// The same texts written into `out`, replacing what it held. A buffer kept from an earlier call
-// is reused: once it has grown to a project's size, writing allocates and touches no new memory.
-void write_project_pretty(const Project& project, std::string& out);
-void write_project_compact(const Project& project, std::string& out);
-
 }  // namespace sorvel::model

@@ -123,14 +123,3 @@ struct Schema<model::GameScreen> {
 };
 
 }  // namespace sorvel::json
-
-namespace sorvel::model {
-
-// Readers of one value at the reader's cursor: false with the error left in the reader. (They
-// are expanded once, in record_readers.cpp.)
-bool read_rect_transform(json::TextReader& r, RectTransform& out);
-bool read_canvas_settings(json::TextReader& r, CanvasSettings& out);
-bool read_ui_node(json::TextReader& r, UiNode& out);
-bool read_game_screen(json::TextReader& r, GameScreen& out);
-
-}  // namespace sorvel::model

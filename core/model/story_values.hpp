@@ -120,16 +120,3 @@ struct Schema<model::StatEffect> {
 };
 
 }  // namespace sorvel::json
-
-namespace sorvel::model {
-
-// Readers of one value at the reader's cursor: false with the error left in the reader. (They
-// are expanded once, in record_readers.cpp.)
-bool read_story_value(json::TextReader& r, StoryValue& out);
-bool read_value_option(json::TextReader& r, ValueOption& out);
-bool read_condition(json::TextReader& r, Condition& out);
-bool read_stat_effect(json::TextReader& r, StatEffect& out);
-bool read_stat_effect_set(json::TextReader& r, stat_effect::Set& out);
-bool read_stat_effect_add(json::TextReader& r, stat_effect::Add& out);
-
-}  // namespace sorvel::model

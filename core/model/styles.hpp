@@ -101,13 +101,3 @@ struct Schema<model::SaveSlotStyle> {
 };
 
 }  // namespace sorvel::json
-
-namespace sorvel::model {
-
-// Readers of one value at the reader's cursor: false with the error left in the reader. (They
-// are expanded once, in record_readers.cpp.)
-bool read_reader_style(json::TextReader& r, ReaderStyle& out);
-bool read_history_style(json::TextReader& r, HistoryStyle& out);
-bool read_save_slot_style(json::TextReader& r, SaveSlotStyle& out);
-
-}  // namespace sorvel::model

@@ -75,13 +75,3 @@ struct Schema<model::World> {
 };
 
 }  // namespace sorvel::json
-
-namespace sorvel::model {
-
-// Readers of one value at the reader's cursor: false with the error left in the reader. (They
-// are expanded once, in record_readers.cpp.)
-bool read_activity(json::TextReader& r, Activity& out);
-bool read_location(json::TextReader& r, Location& out);
-bool read_world(json::TextReader& r, World& out);
-
-}  // namespace sorvel::model

@@ -3,6 +3,7 @@
 // without moving.
 #include <gtest/gtest.h>
 
+#include "core/json/document.hpp"
 #include "core/model/project_writer.hpp"
 #include "core/tests/project_fixtures.hpp"
 #include "core/tests/writer_checks.hpp"
@@ -16,9 +17,9 @@ TEST(WriterBuffer, ProjectsWriteTheSameBytesIntoAReusedBuffer) {
     const model::Project projects[] = {starter_like(), rich(), model::Project{}};
     std::string buffer = "text from before, longer than some of the documents written after it";
     for (const model::Project& project : projects) {
-        model::write_project_pretty(project, buffer);
+        json::write_document(project, indented, buffer);
         EXPECT_EQ(buffer, model::write_project_pretty(project));
-        model::write_project_compact(project, buffer);
+        json::write_document(project, compact, buffer);
         EXPECT_EQ(buffer, model::write_project_compact(project));
     }
 }
@@ -26,13 +27,13 @@ TEST(WriterBuffer, ProjectsWriteTheSameBytesIntoAReusedBuffer) {
 TEST(WriterBuffer, AGrownBufferIsWrittenInPlace) {
     const model::Project project = rich();
     std::string buffer;
-    model::write_project_pretty(project, buffer);
+    json::write_document(project, indented, buffer);
     const std::string expected = buffer;
     const char* const data = buffer.data();
     const std::size_t capacity = buffer.capacity();
     for (int i = 0; i < 3; ++i) {
-        model::write_project_compact(project, buffer);
-        model::write_project_pretty(project, buffer);
+        json::write_document(project, compact, buffer);
+        json::write_document(project, indented, buffer);
         EXPECT_EQ(buffer, expected);
         EXPECT_EQ(static_cast<const void*>(buffer.data()), static_cast<const void*>(data));
         EXPECT_EQ(buffer.capacity(), capacity);

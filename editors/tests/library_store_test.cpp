@@ -10,7 +10,6 @@
 namespace sorvel::test {
 namespace {
 
-using editors::forget_project;
 using editors::load_library;
 using editors::remember_project;
 using editors::save_library;
@@ -176,12 +175,15 @@ TEST_F(LibraryStore, FailedSaveKeepsTheChangesInMemory) {
     EXPECT_EQ(library.last_saved.at("0.2.0-preview.4"), a);
 }
 
-TEST_F(LibraryStore, ForgetRemovesEveryEntryOfTheRootAndKeepsLastSaved) {
+// As the hub removes a project from its list: every entry of the root goes, from memory, and the
+// library is saved over the file without reloading it first.
+TEST_F(LibraryStore, RemovingARootTakesEveryEntryOfItAndKeepsLastSaved) {
     scratch_.write("home/studio-library.json", "not read");
     Library library;
     library.projects = {{"/p/a", "A", {}}, {"/p/b", "B", {}}, {"/p//a/", "A again", "1.0.0"}};
     library.last_saved = {{"1.0.0", "/p/a"}};
-    ASSERT_TRUE(forget_project(library, "/p/./a").has_value());
+    editors::remove_projects_at_root(library, "/p/./a");
+    ASSERT_TRUE(save_library(library).has_value());
     const std::vector<ProjectEntry> left = {{"/p/b", "B", {}}};
     EXPECT_EQ(library.projects, left);
     EXPECT_EQ(library.last_saved.at("1.0.0"), "/p/a");

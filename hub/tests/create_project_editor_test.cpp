@@ -17,7 +17,7 @@
 namespace sorvel::hub {
 namespace {
 
-class CreateWithEditor : public fixtures::StudioHomeTest {
+class CreateWithEditor : public fixtures::StudioHomeTest<> {
 protected:
     HubApp app;
 

@@ -15,7 +15,7 @@ namespace sorvel::hub {
 namespace {
 
 // A studio home of its own for each test, holding the preferences file given.
-class Creation : public fixtures::StudioHomeTest {
+class Creation : public fixtures::StudioHomeTest<> {
 protected:
     ui::Context context;
 

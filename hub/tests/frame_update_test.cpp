@@ -19,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace outcome = delivery::delivery_outcome;
 
-class FrameUpdate : public fixtures::StudioHomeTest {
+class FrameUpdate : public fixtures::StudioHomeTest<> {
 protected:
     fixtures::HubFrames frames;
     platform::MonotonicInstant clock_now = platform::monotonic_now();

@@ -107,15 +107,17 @@ TEST(CreateProjectChain, EachStepRunsOnlyAfterTheOneBeforeSucceeded) {
 
 TEST(CreateProjectChain, AFailedPinLeavesTheNewFolderAndAddsNothingToTheLibrary) {
     sorvel::test::ScratchFolder scratch;
-    fixtures::StandIns stand_ins;
+    // The stand-ins, creating the project from the starter.
+    struct StarterStandIns : fixtures::StandIns {
+        Outcome create_project(std::string_view folder, std::string_view title) override {
+            auto created = storage::create_project_from_starter(folder, title);
+            if (!created) return std::unexpected(created.error());
+            return {};
+        }
+    } stand_ins;
     stand_ins.pin_error = "Invalid editor version";
     HubApp app;
     app.services = stand_ins.services();
-    app.services.create_project = [](std::string_view folder, std::string_view title) -> Outcome {
-        auto created = storage::create_project_from_starter(folder, title);
-        if (!created) return std::unexpected(created.error());
-        return {};
-    };
     app.new_project_folder = scratch.path("projects");
     app.create_dialog_open = true;
     confirm_create_project(app);

@@ -18,7 +18,7 @@
 namespace sorvel::hub {
 namespace {
 
-class ProjectsPageWithStudio : public fixtures::StudioHomeTest {
+class ProjectsPageWithStudio : public fixtures::StudioHomeTest<> {
 protected:
     HubApp app;
     std::shared_ptr<test::FakeFileDialogs> dialogs = std::make_shared<test::FakeFileDialogs>();

@@ -5,6 +5,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/platform/files.hpp"
@@ -91,8 +92,54 @@ TEST(ProjectCard, VersionLineAndOpenFollowThePin) {
 // manager and a fake dialog.
 class ProjectsPageTest : public testing::Test {
 protected:
+    // The stand-ins with the calls of the page's chains recorded in order and the library saved
+    // into `library_file`.
+    class PageStandIns final : public fixtures::StandIns {
+    public:
+        explicit PageStandIns(ProjectsPageTest& test) : test_(test) {}
+
+        // When set, remembering (once recorded) runs this instead of the stand-in.
+        std::function<Outcome(studio::Library&, std::string_view, bool)> remember;
+
+        Outcome write_project_pin(std::string_view folder, std::string_view version) override {
+            test_.calls.emplace_back("pin");
+            return StandIns::write_project_pin(folder, version);
+        }
+        Outcome remember_project(studio::Library& library, std::string_view folder,
+                                 bool last) override {
+            test_.calls.emplace_back("remember");
+            if (remember) return remember(library, folder, last);
+            return StandIns::remember_project(library, folder, last);
+        }
+        Outcome save_library(const studio::Library& library) override {
+            test_.calls.emplace_back("save");
+            if (test_.save_error) return std::unexpected(*test_.save_error);
+            auto text = studio::write_library_pretty(library);
+            if (!text) return std::unexpected(text.error());
+            auto written = storage::write_file_atomically(test_.library_file, *text, false);
+            if (!written) return std::unexpected(written.error());
+            return {};
+        }
+
+    private:
+        ProjectsPageTest& test_;
+    };
+
+    // The file manager, recording the folders it is asked to show.
+    class FolderRecorder final : public studio_ui::LinkOpener {
+    public:
+        explicit FolderRecorder(std::vector<std::string>& calls) : calls_(calls) {}
+        void open(std::string_view) override {}
+        void show_folder(std::string_view folder) override {
+            calls_.push_back("show " + std::string(folder));
+        }
+
+    private:
+        std::vector<std::string>& calls_;
+    };
+
     sorvel::test::ScratchFolder scratch;
-    fixtures::StandIns stand_ins;
+    PageStandIns stand_ins{*this};
     std::shared_ptr<test::FakeFileDialogs> dialogs = std::make_shared<test::FakeFileDialogs>();
     std::vector<std::string> calls;  // in order: "pin", "remember", "save", "show <root>"
     std::optional<std::string> save_error;
@@ -102,30 +149,7 @@ protected:
     void SetUp() override {
         library_file = platform::join_path(scratch.path(), "studio-library.json");
         app.services = stand_ins.services();
-        auto pin = app.services.write_project_pin;
-        app.services.write_project_pin = [this, pin](std::string_view folder,
-                                                     std::string_view version) {
-            calls.emplace_back("pin");
-            return pin(folder, version);
-        };
-        auto remember = app.services.remember_project;
-        app.services.remember_project = [this, remember](studio::Library& library,
-                                                         std::string_view folder, bool last) {
-            calls.emplace_back("remember");
-            return remember(library, folder, last);
-        };
-        app.services.save_library = [this](const studio::Library& library) -> Outcome {
-            calls.emplace_back("save");
-            if (save_error) return std::unexpected(*save_error);
-            auto text = studio::write_library_pretty(library);
-            if (!text) return std::unexpected(text.error());
-            auto written = storage::write_file_atomically(library_file, *text, false);
-            if (!written) return std::unexpected(written.error());
-            return {};
-        };
-        app.services.show_folder = [this](std::string_view folder) {
-            calls.push_back("show " + std::string(folder));
-        };
+        app.services.links = std::make_shared<FolderRecorder>(calls);
         app.services.dialogs = dialogs;
         app.library.installations = {{"0.2.0", "/editors/a", "stable"},
                                      {"0.3.0", "/editors/b", "stable"}};
@@ -176,8 +200,7 @@ TEST_F(ProjectsPageTest, ADialogThatCannotBeShownGivesTheSystemsText) {
 
 TEST_F(ProjectsPageTest, AFolderThatIsNoProjectShowsWhyAndChangesNothing) {
     // Remembering opens the folder first; its failure is the status unchanged.
-    app.services.remember_project = [](studio::Library& library, std::string_view folder,
-                                       bool) -> Outcome {
+    stand_ins.remember = [](studio::Library& library, std::string_view folder, bool) -> Outcome {
         auto opened = storage::open_project(folder);
         if (!opened) return std::unexpected(opened.error());
         library.projects.insert(library.projects.begin(), entry(std::string(folder), "x"));
@@ -204,11 +227,9 @@ TEST_F(ProjectsPageTest, UseWritesThePinThenRemembers) {
 // the library again (here with another list of installations), and the menu closes.
 TEST_F(ProjectsPageTest, UseInTheMoreMenuPinsTheClickedVersionAndClosesTheMenu) {
     app.library.projects = {entry("/stories/moonlit", "Moonlit", "0.2.0")};
-    auto remember = app.services.remember_project;
-    app.services.remember_project = [remember](studio::Library& library, std::string_view folder,
-                                               bool last) {
+    stand_ins.remember = [this](studio::Library& library, std::string_view folder, bool last) {
         library.installations = {{"0.9.0", "/editors/c", "stable"}};
-        return remember(library, folder, last);
+        return stand_ins.StandIns::remember_project(library, folder, last);
     };
     fixtures::HubFrames frames;
     const ImGuiContext& g = *ImGui::GetCurrentContext();
@@ -280,7 +301,7 @@ TEST_F(ProjectsPageTest, OpenStartsThePinnedEditorOnTheStoredRoot) {
 
 TEST_F(ProjectsPageTest, ReviewModeLeavesTheLibraryFileAsItWas) {
     app.library.projects = {entry("/stories/a", "A", "0.2.0")};
-    ASSERT_TRUE(app.services.save_library(app.library));
+    ASSERT_TRUE(app.services.operations->save_library(app.library));
     const auto before = storage::read_file_limited(library_file, storage::studio_library_limit);
     calls.clear();
     app.review_mode = true;

@@ -28,7 +28,23 @@ namespace {
 using namespace std::chrono_literals;
 using namespace worker::testing;
 
-class VersionsInstall : public fixtures::StudioHomeTest {
+// The stand-ins with the editors' registration and jobs that run the native delivery program
+// against the loopback service's publisher.
+class DeliveringStandIns : public fixtures::StandIns {
+public:
+    Outcome register_installation(studio::Library& library, std::string_view folder) override {
+        return editors::register_installation(library, folder);
+    }
+    std::expected<delivery::DeliveryTask, std::string> start_delivery_job(
+        const studio::Preferences& preferences, std::optional<std::string> version) override {
+        return delivery::start_delivery_job_with(preferences, std::move(version),
+                                                 {.script = data::delivery_script,
+                                                  .certificate = test_pki().publisher_der,
+                                                  .program = std::string(worker_program())});
+    }
+};
+
+class VersionsInstall : public fixtures::StudioHomeTest<DeliveringStandIns> {
 protected:
     fixtures::HubFrames frames;
     sorvel::test::ScratchFolder sandbox;
@@ -39,17 +55,8 @@ protected:
         StudioHomeTest::SetUp();
         trust_test_authority();
         serve_one_release(server, zip_archive(package_entries("1.2.3")), "1.2.3");
-        HubServices services = stand_ins.services();
-        services.register_installation = editors::register_installation;
-        services.start_delivery_job = [](const studio::Preferences& preferences,
-                                         std::optional<std::string> version) {
-            return delivery::start_delivery_job_with(preferences, std::move(version),
-                                                     {.script = data::delivery_script,
-                                                      .certificate = test_pki().publisher_der,
-                                                      .program = std::string(worker_program())});
-        };
         app = create_hub_app(frames.context, std::vector<std::string>{"--hub-review"},
-                             std::move(services));
+                             stand_ins.services());
         app.preferences.catalog_url = server.url("/catalog.json");
         app.preferences.install_root = sandbox.path("editors");
         app.page = HubPage::EditorVersions;

@@ -77,28 +77,36 @@ TEST(InstallButton, InstalledMeansTheSameVersionTextWhateverTheChannel) {
     EXPECT_FALSE(is_release_installed({}, "1.2.0"));
 }
 
-// A hub whose jobs run the delivery jobs' stand-in program, which sleeps until it is cancelled.
-class VersionsPage : public fixtures::StudioHomeTest {
+// Stand-ins whose jobs run the delivery jobs' stand-in program, which sleeps until it is
+// cancelled.
+class SleepingJobStandIns : public fixtures::StandIns {
+public:
+    std::vector<std::optional<std::string>> requested;  // the versions of the jobs started
+    platform::OsResult<std::string> program = std::string(SORVEL_DELIVERY_STAND_IN);
+
+    std::expected<delivery::DeliveryTask, std::string> start_delivery_job(
+        const studio::Preferences& preferences, std::optional<std::string> version) override {
+        requested.push_back(version);
+        return delivery::start_delivery_job_with(
+            preferences, std::move(version),
+            {.script = "sleep 20000\n", .certificate = "c", .program = program});
+    }
+};
+
+// A hub whose jobs run the delivery jobs' stand-in program.
+class VersionsPage : public fixtures::StudioHomeTest<SleepingJobStandIns> {
 protected:
     sorvel::test::ScratchFolder jobs;  // the system's temporary folder; outlives the jobs
     HubApp app;
-    std::vector<std::optional<std::string>> requested;  // the versions of the jobs started
+    std::vector<std::optional<std::string>>& requested = stand_ins.requested;
+    platform::OsResult<std::string>& program = stand_ins.program;
 
     void SetUp() override {
         StudioHomeTest::SetUp();
         environment.set("TMPDIR", jobs.path());
         app.preferences = studio::make_default_preferences();
         app.services = stand_ins.services();
-        app.services.start_delivery_job = [this](const studio::Preferences& preferences,
-                                                 std::optional<std::string> version) {
-            requested.push_back(version);
-            return delivery::start_delivery_job_with(
-                preferences, std::move(version),
-                {.script = "sleep 20000\n", .certificate = "c", .program = program});
-        };
     }
-
-    platform::OsResult<std::string> program = std::string(SORVEL_DELIVERY_STAND_IN);
 };
 
 TEST_F(VersionsPage, CheckReleasesStartsACatalogueJobAndEmptiesTheStatus) {
@@ -177,7 +185,16 @@ TEST_F(VersionsPage, ReviewModeChecksAndInstallsButAddsNoFolder) {
 }
 
 // The editor folder: a complete installation and one without its command-line program.
-class AddEditorFolder : public fixtures::StudioHomeTest {
+// Stand-ins that register installations as the editors do.
+class RegisteringStandIns : public fixtures::StandIns {
+public:
+    Outcome register_installation(studio::Library& library, std::string_view folder) override {
+        ++registrations;
+        return editors::register_installation(library, folder);
+    }
+};
+
+class AddEditorFolder : public fixtures::StudioHomeTest<RegisteringStandIns> {
 protected:
     fixtures::HubFrames frames;
     sorvel::test::ScratchFolder editors_folder;
@@ -186,7 +203,6 @@ protected:
     void SetUp() override {
         StudioHomeTest::SetUp();
         app.services = stand_ins.services();
-        app.services.register_installation = editors::register_installation;
     }
 
     std::string make_installation(std::string_view name, bool complete) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json/document.hpp"
 #include "studio/catalog.hpp"
 #include "testing/documents/round_trip.hpp"
 
@@ -49,7 +50,7 @@ TEST(CatalogDocument, RoundTrips) {
                           {sample_release},
                           {{"T", "d", "line\nbreak", "https://n"}, {"U", "d", "", std::nullopt}}};
     EXPECT_EQ(test::round_trip_fault(catalog), "");
-    EXPECT_EQ(write_catalog_compact(Catalog{1, "P", {}, {}}),
+    EXPECT_EQ(json::write_document(Catalog{1, "P", {}, {}}, json::Layout::compact),
               R"({"schema":1,"product":"P","releases":[],"news":[]})");
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "studio/documents.hpp"
 #include "studio/library.hpp"
 #include "testing/documents/round_trip.hpp"
 
@@ -58,12 +59,12 @@ TEST(LibraryDocument, ExactIndentedBytes) {
 }
 
 TEST(LibraryDocument, ExactCompactBytes) {
-    EXPECT_EQ(write_library_compact(sample_library()),
+    EXPECT_EQ(write_document(sample_library(), json::Layout::compact),
               R"({"projects":[{"root":"/p/a","title":"A","editor_version":"1.4.0"},)"
               R"({"root":"C:\\p\\b","title":"B \"quoted\"","editor_version":null}],)"
               R"("installations":[{"version":"1.4.0","root":"/e/1.4.0","channel":"stable"}],)"
               R"("last_saved":{"0.9.0":"/p/a","1.10.0":"/p/b","1.4.0":"/p/c"}})");
-    EXPECT_EQ(write_library_compact(Library{}),
+    EXPECT_EQ(write_document(Library{}, json::Layout::compact),
               R"({"projects":[],"installations":[],"last_saved":{}})");
 }
 
@@ -82,7 +83,7 @@ TEST(LibraryDocument, PathsThatAreNotUtf8FailTheWrite) {
     for (const Library& library : libraries) {
         EXPECT_EQ(write_library_pretty(library),
                   std::unexpected(std::string("path contains invalid UTF-8 characters")));
-        EXPECT_FALSE(write_library_compact(library));
+        EXPECT_FALSE(write_document(library, json::Layout::compact));
     }
     // Other texts are not paths.
     Library titled = sample_library();
@@ -157,7 +158,7 @@ TEST(EditorVersionDocument, ExactBytesAndRoundTrip) {
     EXPECT_EQ(write_editor_version_pretty(pin),
               "{\n  \"schema\": 1,\n  \"version\": \"1.4.0-preview.2\",\n  \"project_format\": 1,\n"
               "  \"channel\": \"preview\"\n}");
-    EXPECT_EQ(write_editor_version_compact(pin),
+    EXPECT_EQ(json::write_document(pin, json::Layout::compact),
               R"({"schema":1,"version":"1.4.0-preview.2","project_format":1,"channel":"preview"})");
     EXPECT_EQ(test::round_trip_fault(pin), "");
 }
@@ -170,8 +171,10 @@ TEST(EditorVersionDocument, ReadsAnyValuesAndSkipsExtraMembers) {
     EXPECT_EQ(parse_editor_version_json(R"([1,"1.0.0",1,"stable"])"),
               (EditorVersion{1, "1.0.0", 1, "stable"}));
     // The extra member is dropped and not written back.
-    EXPECT_EQ(write_editor_version_compact(*parse_editor_version_json(
-                  R"({"schema":1,"version":"1.0.0","project_format":1,"channel":"s","x":1})")),
+    EXPECT_EQ(json::write_document(
+                  *parse_editor_version_json(
+                      R"({"schema":1,"version":"1.0.0","project_format":1,"channel":"s","x":1})"),
+                  json::Layout::compact),
               R"({"schema":1,"version":"1.0.0","project_format":1,"channel":"s"})");
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "studio/documents.hpp"
 #include "studio/preferences.hpp"
 #include "testing/documents/round_trip.hpp"
 #include "testing/studio/studio_fixtures.hpp"
@@ -91,7 +92,7 @@ TEST(PreferencesDocument, ExactCompactBytes) {
         R"("projects_root":"/docs/Sorvel Projects","catalog_url":)"
         R"("https://releases.wrenmoor.example/downloads/sorvel-editor/catalog.json",)"
         R"("check_updates":true,"ffmpeg_path":"C:\\Tools\\ffmpeg.exe"})";
-    EXPECT_EQ(write_preferences_compact(preferences), expected);
+    EXPECT_EQ(write_document(preferences, json::Layout::compact), expected);
     std::string out = "old";
     ASSERT_TRUE(serialize_preferences_compact(preferences, out));
     EXPECT_EQ(out, expected);
@@ -109,7 +110,7 @@ TEST(PreferencesDocument, FloatsAreShortestSinglePrecisionText) {
     for (const Case& c : cases) {
         Preferences preferences = fixed_preferences();
         preferences.ui_scale = c.value;
-        const auto text = write_preferences_compact(preferences);
+        const auto text = write_document(preferences, json::Layout::compact);
         ASSERT_TRUE(text);
         EXPECT_NE(text->find(",\"ui_scale\":" + std::string(c.text) + ","), std::string::npos)
             << c.text;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json/document.hpp"
 #include "studio/theme_files.hpp"
 #include "testing/base/platform_expect.hpp"
 #include "testing/base/scratch_folder.hpp"
@@ -60,7 +61,7 @@ TEST_F(ThemeFiles, ImportFailuresLeaveTheThemes) {
     const auto with_name = [&](std::string_view name) {
         Theme theme = theme_presets()[1];
         theme.name = std::string(name);
-        return write_theme_compact(theme);
+        return json::write_document(theme, json::Layout::compact);
     };
     const std::string expected_keys =
         "expected one of `format_version`, `name`, `background`, `panel`, `surface`, `border`, "

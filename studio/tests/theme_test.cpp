@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json/document.hpp"
 #include "studio/theme.hpp"
 #include "testing/documents/read_support.hpp"
 #include "testing/documents/round_trip.hpp"
@@ -144,13 +145,13 @@ constexpr std::string_view midnight_compact =
 
 TEST(ThemeFile, ExactBytesOfBothForms) {
     EXPECT_EQ(write_theme_pretty(theme_presets()[0]), midnight_pretty);
-    EXPECT_EQ(write_theme_compact(theme_presets()[0]), midnight_compact);
+    EXPECT_EQ(json::write_document(theme_presets()[0], json::Layout::compact), midnight_compact);
     Theme escaped = theme_presets()[2];
     escaped.name = "Quote \" back \\ tab \t \xe6\x97\xa5";
-    EXPECT_TRUE(write_theme_compact(escaped).starts_with(
-        R"({"format_version":1,"name":"Quote \" back \\ tab \t )"
-        "\xe6\x97\xa5"
-        R"(","background":[231,234,240],)"));
+    EXPECT_TRUE(json::write_document(escaped, json::Layout::compact)
+                    .starts_with(R"({"format_version":1,"name":"Quote \" back \\ tab \t )"
+                                 "\xe6\x97\xa5"
+                                 R"(","background":[231,234,240],)"));
 }
 
 TEST(ThemeFile, RoundTripsEveryPreset) {

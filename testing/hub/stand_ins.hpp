@@ -25,7 +25,9 @@ struct JobControl {
     }
 };
 
-struct StandIns {
+// Tests that need one operation of their own derive from it and override that operation.
+class StandIns : public HubOperations {
+public:
     // Results; an empty optional means success.
     std::optional<studio::Library> library_on_disk = studio::Library{};  // none: unreadable
     std::optional<std::string> register_error, create_error, pin_error, remember_error,
@@ -41,57 +43,64 @@ struct StandIns {
     std::shared_ptr<sorvel::test::FakeFileDialogs> dialogs =
         std::make_shared<sorvel::test::FakeFileDialogs>();
 
+    // The hub's services with these operations and dialogs; the stand-ins outlive them.
     HubServices services() {
         HubServices s;
-        auto fail = [](const std::optional<std::string>& error) -> Outcome {
-            if (error) return std::unexpected(*error);
-            return {};
-        };
-        s.load_library = [this]() -> std::expected<studio::Library, std::string> {
-            ++loads;
-            if (!library_on_disk) return std::unexpected("unreadable library");
-            return *library_on_disk;
-        };
-        s.discover_installations = [this](studio::Library& library, const studio::Preferences&) {
-            ++scans;
-            for (const auto& installation : found) library.installations.push_back(installation);
-        };
-        s.register_installation = [this, fail](studio::Library& library, std::string_view) {
-            ++registrations;
-            for (const auto& installation : found) library.installations.push_back(installation);
-            return fail(register_error);
-        };
-        s.create_project = [this, fail](std::string_view folder, std::string_view) {
-            ++creations;
-            created_folders.emplace_back(folder);
-            return fail(create_error);
-        };
-        s.write_project_pin = [this, fail](std::string_view, std::string_view version) {
-            ++pins;
-            pinned_versions.emplace_back(version);
-            return fail(pin_error);
-        };
-        s.remember_project = [this, fail](studio::Library& library, std::string_view folder, bool) {
-            ++remembers;
-            if (remember_error) return fail(remember_error);
-            library.projects.insert(library.projects.begin(),
-                                    studio::ProjectEntry{std::string(folder), "", std::nullopt});
-            return Outcome{};
-        };
-        s.launch_editor = [this, fail](const studio::Library&, const studio::ProjectEntry& entry) {
-            ++launches;
-            launched_roots.push_back(entry.root);
-            return fail(launch_error);
-        };
-        s.start_delivery_job = [this](const studio::Preferences&, std::optional<std::string>)
-            -> std::expected<delivery::DeliveryTask, std::string> {
-            ++starts;
-            if (start_error) return std::unexpected(*start_error);
-            job.emplace();
-            return job->task();
-        };
+        s.operations = std::shared_ptr<HubOperations>(std::shared_ptr<void>(), this);
         s.dialogs = dialogs;
         return s;
+    }
+
+    std::expected<studio::Library, std::string> load_library() override {
+        ++loads;
+        if (!library_on_disk) return std::unexpected("unreadable library");
+        return *library_on_disk;
+    }
+    void discover_installations(studio::Library& library, const studio::Preferences&) override {
+        ++scans;
+        for (const auto& installation : found) library.installations.push_back(installation);
+    }
+    Outcome register_installation(studio::Library& library, std::string_view) override {
+        ++registrations;
+        for (const auto& installation : found) library.installations.push_back(installation);
+        return fail(register_error);
+    }
+    Outcome create_project(std::string_view folder, std::string_view) override {
+        ++creations;
+        created_folders.emplace_back(folder);
+        return fail(create_error);
+    }
+    Outcome write_project_pin(std::string_view, std::string_view version) override {
+        ++pins;
+        pinned_versions.emplace_back(version);
+        return fail(pin_error);
+    }
+    Outcome remember_project(studio::Library& library, std::string_view folder, bool) override {
+        ++remembers;
+        if (remember_error) return fail(remember_error);
+        library.projects.insert(library.projects.begin(),
+                                studio::ProjectEntry{std::string(folder), "", std::nullopt});
+        return Outcome{};
+    }
+    Outcome launch_editor(const studio::Library&, const studio::ProjectEntry& entry) override {
+        ++launches;
+        launched_roots.push_back(entry.root);
+        return fail(launch_error);
+    }
+    // The stand-ins keep no library file: saving succeeds and writes nothing.
+    Outcome save_library(const studio::Library&) override { return Outcome{}; }
+    std::expected<delivery::DeliveryTask, std::string> start_delivery_job(
+        const studio::Preferences&, std::optional<std::string>) override {
+        ++starts;
+        if (start_error) return std::unexpected(*start_error);
+        job.emplace();
+        return job->task();
+    }
+
+private:
+    static Outcome fail(const std::optional<std::string>& error) {
+        if (error) return std::unexpected(*error);
+        return {};
     }
 };
 

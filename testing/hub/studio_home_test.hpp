@@ -9,12 +9,14 @@
 
 namespace sorvel::hub::fixtures {
 
-// A test with a studio home of its own and the stand-ins.
+// A test with a studio home of its own and the stand-ins: StandIns, or a class derived from it
+// that overrides the operations the test needs.
+template <class Operations = StandIns>
 class StudioHomeTest : public testing::Test {
 protected:
     sorvel::test::ScratchFolder home;
     sorvel::test::ScopedEnvironment environment;
-    StandIns stand_ins;
+    Operations stand_ins;
 
     void SetUp() override { environment.set("SORVEL_STUDIO_HOME", home.path()); }
 };

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <ostream>
 #include <thread>
 
 #include <string>
@@ -256,6 +258,23 @@ struct UnsafeEntry {
     std::uint32_t attributes = 0100644u << 16;
 };
 
+// A case shows as its entry name, with the mode when it is not a plain file's.
+void PrintTo(const UnsafeEntry& entry, std::ostream* out) {
+    *out << '"' << entry.name << '"';
+    if (entry.attributes != UnsafeEntry{""}.attributes) {
+        *out << " mode 0" << std::oct << (entry.attributes >> 16) << std::dec;
+    }
+}
+
+// The entry name with every character but letters and digits as '_'.
+std::string unsafe_entry_test_name(const ::testing::TestParamInfo<UnsafeEntry>& info) {
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+}
+
 class WorkerUnsafeEntry : public WorkerFixtureRun,
                           public ::testing::WithParamInterface<UnsafeEntry> {};
 
@@ -278,7 +297,8 @@ INSTANTIATE_TEST_SUITE_P(Names, WorkerUnsafeEntry,
                                            UnsafeEntry{"x.txt "},
                                            // repeats the first entry in another case
                                            UnsafeEntry{"Sorvel editor.EXE"},
-                                           UnsafeEntry{"link", 0120777u << 16}));
+                                           UnsafeEntry{"link", 0120777u << 16}),
+                         unsafe_entry_test_name);
 
 TEST_F(WorkerFixtureRun, DeclaredSizesAboveFourGibibytes) {
     std::vector<ZipEntry> entries = package_entries("1.2.3");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editors/delivery/assets.hpp"
+#include "editors/delivery/package.hpp"
 #include "editors/delivery/request.hpp"
 #include "editors/delivery/script_messages.hpp"
 
