@@ -193,12 +193,15 @@ inline std::size_t blank_run_end_narrow(const char* data, std::size_t i, std::si
 #if defined(SORVEL_READER_SSE2)
 // The same, thirty-two bytes at a time: a line break and the indentation of up to fifteen levels
 // in one step. Whitespace bytes are told by their low four bits (0, 9, A, D), each looked up in a
-// table that holds the one whitespace byte with those bits; a byte of 0x80 or above looks up 0.
+// table that holds the one whitespace byte with those bits and 0xFF (no byte below 0x80) for the
+// other bits; a byte of 0x80 or above looks up 0.
 [[gnu::target("avx2")]] inline std::size_t blank_run_end_avx2(const char* data, std::size_t i,
                                                               std::size_t size) {
+    constexpr char none = static_cast<char>(0xFF);
     const __m256i table =
-        _mm256_setr_epi8(' ', 1, 1, 1, 1, 1, 1, 1, 1, '\t', '\n', 1, 1, '\r', 1, 1, ' ', 1, 1, 1, 1,
-                         1, 1, 1, 1, '\t', '\n', 1, 1, '\r', 1, 1);
+        _mm256_setr_epi8(' ', none, none, none, none, none, none, none, none, '\t', '\n', none,
+                         none, '\r', none, none, ' ', none, none, none, none, none, none, none,
+                         none, '\t', '\n', none, none, '\r', none, none);
     while (i + 32 <= size) {
         const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
         const __m256i blank = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, chunk), chunk);
