@@ -1,4 +1,4 @@
-// The font files' bytes, linked into read-only data by the build (cmake/embed_binary.cmake).
+// The font files' bytes, linked into read-only data by the build (cmake/embed.cmake).
 #include "look/font_files.hpp"
 
 #include "core/text/linked_bytes.hpp"

@@ -1,4 +1,4 @@
-// The default faces' bytes, linked into read-only data by the build (cmake/embed_binary.cmake).
+// The default faces' bytes, linked into read-only data by the build (cmake/embed.cmake).
 #include "ui/default_font_files.hpp"
 
 #include "core/text/linked_bytes.hpp"

@@ -6,17 +6,9 @@
 #include <charconv>
 #include <limits>
 #include <type_traits>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
-// AVX2 code is compiled for its own functions only and run where the processor has it.
-#define SORVEL_JSON_AVX2 1
-#include <immintrin.h>
-#endif
 
+#include "core/json/kernels.hpp"
 #include "core/json/number_text.hpp"
-#include "core/json/string_scan.hpp"
 #include "core/text/utf8.hpp"
 
 namespace sorvel::json {
@@ -43,72 +35,11 @@ using text::utf8_sequence;
 
 }  // namespace
 
-namespace {
-
-// Index of the first byte at or after `i` (or `size`) that is not whitespace, sixteen bytes at a
-// time.
-std::size_t blank_run_end_sse2(const char* data, std::size_t i, std::size_t size) {
-#if defined(__SSE2__)
-    while (i + 16 <= size) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const __m128i blank =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
-                                      _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))),
-                         _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')),
-                                      _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))));
-        if (const auto other = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
-            other != 0) {
-            return i + static_cast<std::size_t>(std::countr_zero(other));
-        }
-        i += 16;
-    }
-#endif
-    for (; i < size; ++i) {
-        const char c = data[i];
-        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') break;
-    }
-    return i;
-}
-
-#if defined(SORVEL_JSON_AVX2)
-// The same, thirty-two bytes at a time: a line break and the indentation of up to fifteen levels
-// in one step. Whitespace bytes are told by their low four bits (0, 9, A, D), each looked up in a
-// table that holds the one whitespace byte with those bits; a byte of 0x80 or above looks up 0.
-[[gnu::target("avx2")]] std::size_t blank_run_end_avx2(const char* data, std::size_t i,
-                                                       std::size_t size) {
-    const __m256i table =
-        _mm256_setr_epi8(' ', 1, 1, 1, 1, 1, 1, 1, 1, '\t', '\n', 1, 1, '\r', 1, 1, ' ', 1, 1, 1, 1,
-                         1, 1, 1, 1, '\t', '\n', 1, 1, '\r', 1, 1);
-    while (i + 32 <= size) {
-        const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
-        const __m256i blank = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, chunk), chunk);
-        if (const auto other = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(blank));
-            other != 0) {
-            return i + static_cast<std::size_t>(std::countr_zero(other));
-        }
-        i += 32;
-    }
-    return blank_run_end_sse2(data, i, size);
-}
-
-bool have_avx2() {
-    static const bool present = __builtin_cpu_supports("avx2");
-    return present;
-}
-#endif
-
-}  // namespace
-
 // Whitespace is exactly space, tab, line feed and carriage return.
 int TextReader::peek_after_whitespace() {
     const char* const data = text_.data();
     const std::size_t size = text_.size();
-#if defined(SORVEL_JSON_AVX2)
-    const std::size_t i = have_avx2() ? blank_run_end_avx2(data, cursor_, size)
-                                      : blank_run_end_sse2(data, cursor_, size);
-#else
-    const std::size_t i = blank_run_end_sse2(data, cursor_, size);
-#endif
+    const std::size_t i = kernels::blank_run_end(data, cursor_, size);
     cursor_ = i;
     return i < size ? static_cast<unsigned char>(data[i]) : end_of_text;
 }
@@ -156,7 +87,7 @@ bool TextReader::string_token(std::string_view& out) {
     const std::size_t size = text_.size();
     std::size_t i = start;
     for (;;) {
-        i = detail::plain_run_end<true>(data, i, size);
+        i = kernels::plain_run_end<true>(data, i, size);
         if (i == size) {
             cursor_ = size;
             return fail_at_cursor(eof_string);
@@ -195,7 +126,7 @@ bool TextReader::scan_string_rest(std::size_t start, bool decode) {
     const std::size_t size = text_.size();
     std::size_t i = start;
     for (;;) {
-        const std::size_t plain_end = detail::plain_run_end<true>(data, i, size);
+        const std::size_t plain_end = kernels::plain_run_end<true>(data, i, size);
         if (decode) scratch_.append(data + i, plain_end - i);
         i = plain_end;
         if (i == size) {

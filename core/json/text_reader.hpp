@@ -10,12 +10,8 @@
 #include <string>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/json/error.hpp"
-#include "core/json/string_scan.hpp"
+#include "core/json/kernels.hpp"
 
 namespace sorvel::json {
 
@@ -86,16 +82,10 @@ public:
     // after it, as before a member or an element of indented text, take one step.
     [[gnu::always_inline]] int peek() {
         if (const int c = peek_near(); c != more_whitespace) return c;
-#if defined(__SSE2__)
         // A line break and the indentation of up to fifteen levels, in one step.
         if (text_.size() - cursor_ > 32 && text_[cursor_] == '\n') {
             const char* const line = text_.data() + cursor_ + 1;
-            const auto spaces_in = [line](std::size_t k) {
-                return static_cast<std::uint32_t>(_mm_movemask_epi8(
-                    _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k)),
-                                   _mm_set1_epi8(' '))));
-            };
-            const std::uint32_t spaces = spaces_in(0) | spaces_in(16) << 16;
+            const std::uint32_t spaces = kernels::space_mask32(line);
             // Most lines are indented as the line before: the cursor moves by that guess,
             // which the spaces only confirm, so what follows need not wait for them.
             const std::uint32_t guessed = (std::uint32_t{1} << indent_) - 1;
@@ -114,7 +104,6 @@ public:
                 }
             }
         }
-#endif
         return peek_after_whitespace();
     }
     // peek() before a value, which follows a colon and at most one space in the texts that the
@@ -123,9 +112,7 @@ public:
         if (const int c = peek_near(); c != more_whitespace) return c;
         return peek_after_whitespace();
     }
-    void take() {
-        ++cursor_;
-    }
+    void take() { ++cursor_; }
 
     // Each records its error and gives false: "at the byte" (the byte being looked at, or the end
     // of the text), "at the cursor", or unpositioned (it takes the cursor of the innermost
@@ -144,9 +131,7 @@ public:
         if (--budget_ == 0) return fail_at_byte("recursion limit exceeded");
         return true;
     }
-    void leave() {
-        ++budget_;
-    }
+    void leave() { ++budget_; }
 
     // The string token whose opening quote is the next byte, into `out`. The view points into the
     // text when the string has no escapes and into the reader's scratch buffer otherwise; it stays
@@ -154,11 +139,9 @@ public:
     bool string_token(std::string_view& out);
     // string_token() with a string of fewer than sixteen plain bytes taken inline.
     [[gnu::always_inline]] bool short_string_token(std::string_view& out) {
-#if defined(__SSE2__)
         if (text_.size() - cursor_ > 16) {
             const char* const start = text_.data() + cursor_ + 1;
-            const unsigned special = detail::special_lanes<true>(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(start)));
+            const unsigned special = kernels::special_mask16<true>(start);
             const auto length = static_cast<std::size_t>(std::countr_zero(special));
             if (special != 0 && start[length] == '"') {
                 out = std::string_view(start, length);
@@ -166,32 +149,21 @@ public:
                 return true;
             }
         }
-#endif
         return string_token(out);
     }
     // With the cursor on the opening quote of a key: takes the key and gives true when it is the
     // name of `pattern` and a colon follows it at once (the cursor is then on the colon); otherwise
     // gives false and moves nothing. Compares 32 bytes at once.
     [[gnu::always_inline]] bool take_key(const KeyPattern& pattern) {
-#if defined(__SSE2__)
         const std::size_t start = cursor_ + 1;
         if (pattern.size == 0 || text_.size() - start < pattern.bytes.size()) return false;
-        const char* at = text_.data() + start;
-        const auto equal = [&](std::size_t k) {
-            return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k)),
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern.bytes.data() + k)))));
-        };
-        const std::uint32_t same = equal(0) | equal(16) << 16;
+        const std::uint32_t same =
+            kernels::equal_mask32(text_.data() + start, pattern.bytes.data());
         const std::uint32_t wanted =
             pattern.size == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << pattern.size) - 1;
         if ((same & wanted) != wanted) return false;
         cursor_ = start + pattern.size - 1;
         return true;
-#else
-        (void)pattern;
-        return false;
-#endif
     }
     // The number token whose first byte (`-` or a digit) is the next byte, given to
     // `take(const Number&)`, whose result this gives. The common short forms reach `take` in

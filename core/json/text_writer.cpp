@@ -5,8 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "core/json/kernels.hpp"
 #include "core/json/number_text.hpp"
-#include "core/json/string_scan.hpp"
 
 namespace sorvel::json {
 namespace {
@@ -64,7 +64,7 @@ std::string TextWriter::take() {
 void TextWriter::string(std::string_view text) {
     const std::size_t size = text.size();
     char* at = room(size + 2);
-    if (detail::copy_if_plain(text.data(), size, at + 1)) {
+    if (kernels::copy_if_plain(text.data(), size, at + 1)) {
         at[0] = '"';
         at[size + 1] = '"';
         at_ = at + size + 2;
@@ -78,7 +78,7 @@ void TextWriter::escaped_string(std::string_view text) {
     const char* data = text.data();
     const std::size_t size = text.size();
     for (std::size_t run = 0;;) {
-        const std::size_t i = detail::plain_run_end<false>(data, run, size);
+        const std::size_t i = kernels::plain_run_end<false>(data, run, size);
         if (i > run) put(data + run, i - run);  // an empty view may hold no pointer to copy from
         if (i == size) break;
         const auto c = static_cast<unsigned char>(data[i]);

@@ -10,7 +10,28 @@
 #include "core/platform/files.hpp"
 #include "core/platform/temp.hpp"
 #include "core/storage/file_io.hpp"
+#include "core/text/linked_bytes.hpp"
 #include "core/text/unicode.hpp"
+
+// The starter's files, linked into read-only data by the build (cmake/embed.cmake).
+extern "C" {
+extern const char sorvel_starter_manifest[];
+extern const char sorvel_starter_manifest_end[];
+extern const char sorvel_starter_story[];
+extern const char sorvel_starter_story_end[];
+}
+
+namespace sorvel::data {
+
+std::string_view starter_manifest() {
+    return text::linked_bytes(sorvel_starter_manifest, sorvel_starter_manifest_end);
+}
+
+std::string_view starter_story() {
+    return text::linked_bytes(sorvel_starter_story, sorvel_starter_story_end);
+}
+
+}  // namespace sorvel::data
 
 namespace sorvel::storage {
 namespace {
@@ -42,7 +63,7 @@ std::expected<void, std::string> write_new_file(const std::string& path, std::st
 
 // Fills the temporary folder `folder` with the starter project under its new id and title.
 std::expected<void, std::string> fill_project(const std::string& folder, std::string_view title) {
-    auto project = model::parse_project_json(data::starter_manifest);
+    auto project = model::parse_project_json(data::starter_manifest());
     if (!project) return std::unexpected(std::move(project.error()));
     project->id = new_project_id();
     if (const std::string_view trimmed = text::trim_white_space(title); !trimmed.empty()) {
@@ -58,7 +79,7 @@ std::expected<void, std::string> fill_project(const std::string& folder, std::st
         !written) {
         return written;
     }
-    return write_new_file(fs::join_path(folder, project->story), data::starter_story);
+    return write_new_file(fs::join_path(folder, project->story), data::starter_story());
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 namespace sorvel::data {
 // The starter's manifest and story script, compiled in from data/starter/.
-extern const std::string_view starter_manifest;
-extern const std::string_view starter_story;
+std::string_view starter_manifest();
+std::string_view starter_story();
 }  // namespace sorvel::data
 
 namespace sorvel::storage {

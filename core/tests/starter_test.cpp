@@ -52,11 +52,11 @@ TEST(CreateProject, MakesExactlyTheStarterLayoutAndOpensIt) {
               (std::set<std::string>{
                   "parent/", "parent/My story/", "parent/My story/assets/",
                   "parent/My story/project.sorvel.json=" + manifest, "parent/My story/story/",
-                  "parent/My story/story/main.sorvel=" + std::string(data::starter_story)}));
+                  "parent/My story/story/main.sorvel=" + std::string(data::starter_story())}));
 
     EXPECT_EQ(created->root, canonical_form(scratch.path("parent/My story")));
     EXPECT_FALSE(created->from_journal);
-    EXPECT_EQ(created->source, data::starter_story);
+    EXPECT_EQ(created->source, data::starter_story());
     const model::Project& project = created->project;
     EXPECT_EQ(project.format_version, 1u);
     EXPECT_EQ(project.title, "My story");

@@ -13,7 +13,7 @@ namespace sorvel::test {
 
 // The starter manifest: a valid project with the id "first-light".
 inline std::string starter_manifest() {
-    return std::string(data::starter_manifest);
+    return std::string(data::starter_manifest());
 }
 
 // `text` with its one occurrence of `from` replaced by `to`.

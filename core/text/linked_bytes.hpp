@@ -1,4 +1,4 @@
-// The bytes of a file linked into the program's read-only data (cmake/embed_binary.cmake).
+// The bytes of a file linked into the program's read-only data (cmake/embed.cmake).
 #pragma once
 
 #include <cstddef>

@@ -6,10 +6,10 @@
 namespace sorvel::data {
 
 // "Delivery.ps1": the delivery script, ASCII text, written unchanged.
-extern const std::string_view delivery_script;
+std::string_view delivery_script();
 // "Wrenmoor-LTD.cer": the publisher certificate (X.509, DER) whose RSA key verifies the
 // catalogue's signature.
-extern const std::string_view publisher_certificate;
+std::string_view publisher_certificate();
 
 }  // namespace sorvel::data
 

@@ -33,8 +33,8 @@ platform::OsResult<std::string> native_worker_program() {
 
 DeliveryService shipped_delivery_service() {
     return DeliveryService{
-        .script = data::delivery_script,
-        .certificate = data::publisher_certificate,
+        .script = data::delivery_script(),
+        .certificate = data::publisher_certificate(),
         .program = windows ? powershell_program() : native_worker_program(),
     };
 }

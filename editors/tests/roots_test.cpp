@@ -29,7 +29,11 @@ TEST(SameWindowsRoot, ComponentsPrefixesAndCase) {
         {"C:.\\A", "C:A", false},
         {"\\\\?\\C:\\Projects\\A", "C:\\Projects\\A", false},
         {"\\\\?\\c:\\Projects\\A", "\\\\?\\C:\\Projects\\A", true},
-        {"\\\\?\\C:\\Projects\\A", "\\\\?\\C:/Projects//A\\", true},
+        {"\\\\?\\C:\\Projects\\A", "\\\\?\\C:\\Projects\\\\A\\", true},
+        // After `\\?\` only `\` separates, as the system reads such a path verbatim.
+        {"\\\\?\\C:\\Projects\\A", "\\\\?\\C:\\Projects/A", false},
+        {"\\\\?\\C:\\Projects\\A", "\\\\?\\C:/Projects\\A", false},
+        {"//?/C:/Projects/A", "//?/C:\\Projects\\A", true},
         {"\\\\?\\C:", "\\\\?\\C:\\", true},
         {"\\\\?\\C:\\A", "\\\\?\\D:\\A", false},
         {"\\\\?\\Volume{1}\\A", "\\\\?\\volume{1}\\A", false},

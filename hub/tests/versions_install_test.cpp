@@ -38,7 +38,7 @@ public:
     std::expected<delivery::DeliveryTask, std::string> start_delivery_job(
         const studio::Preferences& preferences, std::optional<std::string> version) override {
         return delivery::start_delivery_job_with(preferences, std::move(version),
-                                                 {.script = data::delivery_script,
+                                                 {.script = data::delivery_script(),
                                                   .certificate = test_pki().publisher_der,
                                                   .program = std::string(worker_program())});
     }

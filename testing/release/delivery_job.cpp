@@ -134,7 +134,7 @@ DeliveryJob::DeliveryJob()
     : job_(make_temp_folder("sorvel-delivery-")),
       sandbox_(make_temp_folder("worker-sandbox-")),
       fixtures_(make_temp_folder("worker-fixtures-")) {
-    write_file(path(std::string(delivery::script_file_name)), std::string(data::delivery_script));
+    write_file(path(std::string(delivery::script_file_name)), std::string(data::delivery_script()));
     write_file(path(std::string(delivery::certificate_file_name)), test_pki().publisher_der);
 }
 

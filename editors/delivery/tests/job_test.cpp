@@ -213,8 +213,8 @@ TEST_F(DeliveryJobTest, ScriptCertificateRequestAndArgumentsReachTheProgram) {
 
 TEST(DeliveryService, ShippedServiceCarriesTheShippedAssetsAndTheSystemsProgram) {
     const DeliveryService service = shipped_delivery_service();
-    EXPECT_EQ(service.script, data::delivery_script);
-    EXPECT_EQ(service.certificate, data::publisher_certificate);
+    EXPECT_EQ(service.script, data::delivery_script());
+    EXPECT_EQ(service.certificate, data::publisher_certificate());
     ASSERT_TRUE(service.program.has_value()) << service.program.error().text;
     const std::string name = on_windows ? "powershell.exe" : "sorvel-delivery-worker";
     EXPECT_TRUE(service.program->ends_with(platform::preferred_separator() + name))

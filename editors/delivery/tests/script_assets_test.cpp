@@ -18,9 +18,9 @@ namespace sorvel::delivery {
 namespace {
 
 TEST(DeliveryScript, IsAscii) {
-    ASSERT_FALSE(data::delivery_script.empty());
-    for (std::size_t i = 0; i < data::delivery_script.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(data::delivery_script[i]);
+    ASSERT_FALSE(data::delivery_script().empty());
+    for (std::size_t i = 0; i < data::delivery_script().size(); ++i) {
+        const auto byte = static_cast<unsigned char>(data::delivery_script()[i]);
         ASSERT_LT(byte, 0x80) << "non-ASCII byte at offset " << i;
     }
 }
@@ -29,7 +29,7 @@ TEST(DeliveryScript, IsAscii) {
 TEST(DeliveryScript, HoldsEveryMessageOfTheTable) {
     for (const std::string_view message : script_message::all) {
         const std::string literal = "'" + std::string(message) + "'";
-        EXPECT_NE(data::delivery_script.find(literal), std::string_view::npos) << message;
+        EXPECT_NE(data::delivery_script().find(literal), std::string_view::npos) << message;
     }
 }
 
@@ -38,19 +38,19 @@ TEST(DeliveryScript, NamesTheRequiredFilesInOrder) {
     for (const std::string_view name : required_package_files) {
         list += (list.empty() ? "" : ", ") + ("'" + std::string(name) + "'");
     }
-    EXPECT_NE(data::delivery_script.find("@(" + list + ")"), std::string_view::npos) << list;
+    EXPECT_NE(data::delivery_script().find("@(" + list + ")"), std::string_view::npos) << list;
 }
 
 // The script reads every key of the request the hub writes, under the same name.
 TEST(DeliveryScript, ReadsEveryKeyOfTheRequest) {
     for (const std::string_view key : json::Record<DeliveryRequest>::keys) {
-        EXPECT_NE(data::delivery_script.find("$Job." + std::string(key)), std::string_view::npos)
+        EXPECT_NE(data::delivery_script().find("$Job." + std::string(key)), std::string_view::npos)
             << key;
     }
 }
 
 TEST(PublisherCertificate, IsOneDerSequence) {
-    const std::string_view der = data::publisher_certificate;
+    const std::string_view der = data::publisher_certificate();
     ASSERT_GT(der.size(), 4u);
     // SEQUENCE with a two-byte long-form length that covers exactly the rest of the file.
     EXPECT_EQ(static_cast<unsigned char>(der[0]), 0x30);
@@ -63,9 +63,9 @@ TEST(PublisherCertificate, IsOneDerSequence) {
 #ifndef _WIN32
 // The certificate reads as X.509 and carries an RSA key of 2048 or 3072 bits.
 TEST(PublisherCertificate, CarriesAnRsaKey) {
-    const auto* der = reinterpret_cast<const unsigned char*>(data::publisher_certificate.data());
+    const auto* der = reinterpret_cast<const unsigned char*>(data::publisher_certificate().data());
     X509* certificate =
-        d2i_X509(nullptr, &der, static_cast<long>(data::publisher_certificate.size()));
+        d2i_X509(nullptr, &der, static_cast<long>(data::publisher_certificate().size()));
     ASSERT_NE(certificate, nullptr);
     EVP_PKEY* key = X509_get_pubkey(certificate);
     ASSERT_NE(key, nullptr);
