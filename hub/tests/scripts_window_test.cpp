@@ -6,9 +6,6 @@
 
 #include <imgui_internal.h>
 
-#include <chrono>
-#include <thread>
-
 #include "core/platform/files.hpp"
 #include "core/storage/file_io.hpp"
 #include "core/tests/scoped_environment.hpp"
@@ -19,6 +16,7 @@
 #include "hub/tests/studio_fixture.hpp"
 #include "studio/ui/palette.hpp"
 #include "ui/tests/decode_image.hpp"
+#include "ui/tests/stepped_time.hpp"
 
 namespace sorvel::hub {
 namespace {
@@ -121,24 +119,20 @@ TEST(ScriptCardCaptures, EveryCharacterDrawsFromAFaceThatHasItAtEveryScale) {
             std::shared_ptr<std::vector<unsigned>> missing;
             std::shared_ptr<bool> checked;
             const std::vector<std::string> arguments = {"--hub-review", "--capture-ui=" + path};
-            auto run = [&] {
-                return ui::run(hub_window_options(), [&](ui::Context& context) {
-                    auto app = std::make_unique<ScriptCards>(create_hub_app(context, arguments),
-                                                             pages[page], zoom);
+            test::SteppedTime time;
+            const ui::FrameDriver driver = time.driver();
+            HubServices services = studio_services();
+            services.clock = driver.clock;
+            const auto ran = ui::run(
+                hub_window_options(),
+                [&](ui::Context& context) {
+                    auto app = std::make_unique<ScriptCards>(
+                        create_hub_app(context, arguments, services), pages[page], zoom);
                     missing = app->missing;
                     checked = app->checked;
                     return app;
-                });
-            };
-            // The display server resets when its last client leaves, and refuses clients
-            // meanwhile.
-            auto ran = run();
-            for (int retry = 0;
-                 retry < 5 && !ran && ran.error().find("could not start") != std::string::npos;
-                 ++retry) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                ran = run();
-            }
+                },
+                driver);
             ASSERT_TRUE(ran) << ran.error();
             ASSERT_TRUE(*checked) << name;
             EXPECT_TRUE(missing->empty()) << name << ": U+" << std::hex << missing->front();
