@@ -62,7 +62,8 @@ std::expected<void, std::string> run(const WindowOptions& options, const AppCrea
 // wanted: the window is idle), for the caller to move `clock` there. `advance` returns false to
 // end the run as a closed window does. The window system's events still reach the toolkit but
 // ask for no frame, and the display's pointer is never over the window, so that the frames (their
-// number, times and content) are the same on every run.
+// number, times and content) are the same on every run. Only the frames whose image is read (a
+// screenshot) are drawn on the window; the others run the application and the toolkit alone.
 struct FrameDriver {
     platform::MonotonicClock clock;
     std::function<bool(std::optional<platform::MonotonicInstant> next_frame)> advance;

@@ -313,17 +313,24 @@ private:
         app.update(context_);
         ImGui::Render();
 
+        const std::vector<ViewportCommand> commands = context_.take_viewport_commands();
+        // A driven run puts on the window only the frames whose image is read: the others are
+        // laid out and drawn by the toolkit but never seen.
+        const bool shown =
+            !driver_ || std::ranges::find(commands, ViewportCommand::screenshot) != commands.end();
         int width = 0, height = 0;
         glfwGetFramebufferSize(window_, &width, &height);
-        glViewport(0, 0, width, height);
-        const auto clear = app.clear_color();
-        glClearColor(clear[0], clear[1], clear[2], clear[3]);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImDrawData& draw_data = *ImGui::GetDrawData();
-        convert_draw_data_to_pixels(draw_data);
-        ImGui_ImplOpenGL3_RenderDrawData(&draw_data);
+        if (shown) {
+            glViewport(0, 0, width, height);
+            const auto clear = app.clear_color();
+            glClearColor(clear[0], clear[1], clear[2], clear[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ImDrawData& draw_data = *ImGui::GetDrawData();
+            convert_draw_data_to_pixels(draw_data);
+            ImGui_ImplOpenGL3_RenderDrawData(&draw_data);
+        }
 
-        for (ViewportCommand command : context_.take_viewport_commands()) {
+        for (ViewportCommand command : commands) {
             switch (command) {
                 case ViewportCommand::screenshot:
                     pending_events_.emplace_back(ScreenshotEvent{read_back_buffer(width, height)});
@@ -334,7 +341,7 @@ private:
                     break;
             }
         }
-        glfwSwapBuffers(window_);
+        if (shown) glfwSwapBuffers(window_);
         drawn_before_ = true;
         context_.end_frame();
 

@@ -1,12 +1,14 @@
 // The hub on the test display: the capture flow end to end in the program and the framework's
 // error; in this process on the test's time, its frames, its start-up and its review scenarios.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 
 #include "core/tests/scoped_environment.hpp"
 #include "core/tests/scratch_folder.hpp"
 #include "hub/capture.hpp"
+#include "hub/page_frame.hpp"
 #include "hub/run_hub.hpp"
 #include "hub/tests/scenarios.hpp"
 #include "hub/tests/stand_ins.hpp"
@@ -72,37 +74,55 @@ TEST(HubProgram, WithoutADisplayReportsTheErrorAndExitsWithOne) {
     EXPECT_FALSE(scratch.exists("shot.png"));
 }
 
+// What the hub's window showed: each frame's time, and where its last frame put the side panel
+// (the toolkit's window "Sidebar"), in the image's pixels.
+struct HubFrameLog {
+    std::vector<Clock::time_point> frames;
+    ImRect sidebar;
+};
+
 // The hub's window in this process on the test's time, as the program runs it (with the
-// studio's services unless a test gives stand-ins), each frame's time recorded.
+// studio's services unless a test gives stand-ins), its frames logged.
 class RecordingHub final : public ui::App {
 public:
-    RecordingHub(HubApp app, std::vector<Clock::time_point>& frames)
-        : window_(std::move(app)), frames_(frames) {}
+    RecordingHub(HubApp app, HubFrameLog& log) : window_(std::move(app)), log_(log) {}
     void update(ui::Context& context) override {
-        frames_.push_back(context.now());
+        log_.frames.push_back(context.now());
         window_.update(context);
+        if (const ImGuiWindow* sidebar = ImGui::FindWindowByName("Sidebar")) {
+            const float ppp = context.pixels_per_point();
+            log_.sidebar = ImRect(sidebar->Pos.x * ppp, sidebar->Pos.y * ppp,
+                                  (sidebar->Pos.x + sidebar->Size.x) * ppp,
+                                  (sidebar->Pos.y + sidebar->Size.y) * ppp);
+        }
     }
 
 private:
     HubWindow window_;
-    std::vector<Clock::time_point>& frames_;
+    HubFrameLog& log_;
 };
 
-std::vector<Clock::time_point> run_hub_here(const std::vector<std::string>& arguments,
-                                            test::SteppedTime& time,
-                                            HubServices services = studio_services()) {
+HubFrameLog log_hub_here(const std::vector<std::string>& arguments, test::SteppedTime& time,
+                         HubServices services = studio_services()) {
     const ui::FrameDriver driver = time.driver();
     services.clock = driver.clock;
-    std::vector<Clock::time_point> frames;
+    HubFrameLog log;
     auto ran = ui::run(
         hub_window_options(),
         [&](ui::Context& context) {
             return std::make_unique<RecordingHub>(
-                create_hub_app(context, arguments, std::move(services)), frames);
+                create_hub_app(context, arguments, std::move(services)), log);
         },
         driver);
     EXPECT_TRUE(ran) << ran.error();
-    return frames;
+    return log;
+}
+
+// The frames' times of log_hub_here().
+std::vector<Clock::time_point> run_hub_here(const std::vector<std::string>& arguments,
+                                            test::SteppedTime& time,
+                                            HubServices services = studio_services()) {
+    return log_hub_here(arguments, time, std::move(services)).frames;
 }
 
 // The hub's state and the studio home in a scratch folder.
@@ -208,6 +228,7 @@ void check_probes(const ui::RgbaImage& image, std::initializer_list<Probe> probe
 // The product's own capture on a studio home prepared with the variant's files, in review mode.
 struct StartUp {
     ui::RgbaImage image;
+    ImRect sidebar;  // in pixels
     std::string settings_before, settings_after;
 };
 
@@ -219,39 +240,52 @@ StartUp capture_start_up(std::string_view variant) {
     StartUp start_up;
     start_up.settings_before = scratch.read("config/studio/studio-settings.json");
     test::SteppedTime time;
-    run_hub_here({"--hub-review", "--capture-ui=" + scratch.path("shot.png")}, time);
+    start_up.sidebar =
+        log_hub_here({"--hub-review", "--capture-ui=" + scratch.path("shot.png")}, time).sidebar;
     if (auto image = test::decode_image(scratch.read("shot.png"))) start_up.image = *image;
     start_up.settings_after = scratch.read("config/studio/studio-settings.json");
     return start_up;
 }
 
+// The side panel spans the window's height from its left edge, `width` pixels wide, in its fill
+// up to its right edge, the page's background right of it.
+void check_sidebar(const StartUp& start_up, float width, std::uint32_t fill,
+                   std::uint32_t background) {
+    EXPECT_FLOAT_EQ(start_up.sidebar.Min.x, 0);
+    EXPECT_FLOAT_EQ(start_up.sidebar.Min.y, 0);
+    EXPECT_FLOAT_EQ(start_up.sidebar.Max.x, width);
+    EXPECT_FLOAT_EQ(start_up.sidebar.Max.y, 760);
+    const auto edge = static_cast<std::uint32_t>(start_up.sidebar.Max.x);
+    check_probes(start_up.image, {{"sidebar's edge", edge - 3, 400, fill},
+                                  {"beside the sidebar", edge + 3, 400, background}});
+}
+
 constexpr Probe midnight_probes[] = {
     {"sidebar", 190, 320, 0x151825},
-    {"sidebar's edge", 217, 400, 0x151825},
     {"background", 1152, 720, 0x0D0F19},  // below the projects of the prepared library
-    {"beside the sidebar", 223, 400, 0x0D0F19},
     {"selected navigation", 192, 158, 0x3B3A60},
 };
 
 TEST(HubStartUp, MidnightByDefault) {
     const StartUp start_up = capture_start_up("midnight");
     for (const Probe& probe : midnight_probes) check_probes(start_up.image, {probe});
+    check_sidebar(start_up, sidebar_width, 0x151825, 0x0D0F19);
 }
 
 TEST(HubStartUp, LightAtScale16AndCompactFromThePreferencesFile) {
     const StartUp start_up = capture_start_up("light-compact");
     check_probes(start_up.image,
                  {{"sidebar", 304, 512, 0xF7F8FB},
-                  {"scaled sidebar's edge", 349, 400, 0xF7F8FB},
                   {"background", 1152, 720, 0xE7EAF0},
-                  {"beside the scaled sidebar", 356, 400, 0xE7EAF0},
                   {"selected navigation", 307, 246, 0xD0DCF2},
                   {"Add project, where the narrowed search field ends", 780, 225, 0xFFFFFF}});
+    check_sidebar(start_up, sidebar_width * 1.6f, 0xF7F8FB, 0xE7EAF0);
 }
 
 TEST(HubStartUp, InvalidPreferencesStartInMidnightAtScaleOneAndStayAsTheyWere) {
     const StartUp start_up = capture_start_up("invalid");
     for (const Probe& probe : midnight_probes) check_probes(start_up.image, {probe});
+    check_sidebar(start_up, sidebar_width, 0x151825, 0x0D0F19);
     EXPECT_NE(start_up.settings_before.find("\"ui_scale\": 3.0"), std::string::npos);
     EXPECT_EQ(start_up.settings_after, start_up.settings_before);
 }
