@@ -316,31 +316,39 @@ std::vector<Probe> versions_probes(std::string_view scenario) {
 }
 
 // Every review scenario runs the hub's own frame update to its capture.
-TEST(HubScenarios, EachIsCapturedAtTheWindowsSize) {
-    for (std::string_view scenario : hub::fixtures::scenario_names) {
-        test::ScratchFolder scratch;
-        test::ScopedEnvironment environment;
-        environment.set("XDG_CONFIG_HOME", scratch.path());
-        environment.set("SORVEL_STUDIO_HOME", scratch.path("studio"));
-        scratch.make_folder("studio");
-        hub::fixtures::write_studio_fixture(scratch.path("studio"), "midnight");
-        test::SteppedTime time;
-        const ui::FrameDriver driver = time.driver();
-        const auto ran = hub::fixtures::run_scenario(scenario, scratch.path("shot.png"), &driver);
-        ASSERT_TRUE(ran) << ran.error();
-        auto image = test::decode_image(scratch.read("shot.png"));
-        ASSERT_TRUE(image) << scenario;
-        // Left of the settings window, which opens over the panels' middle.
-        check_probes(*image, {{"sidebar", 100, 400, 0x151825}});
-        // The selected page's button.
-        const bool versions = scenario == "versions" || scenario.starts_with("versions-");
-        const std::uint32_t selected_y = scenario == "news" ? 250 : versions ? 204 : 158;
-        check_probes(*image, {{"selected navigation", 150, selected_y, 0x3B3A60}});
-        for (const Probe& probe : versions_probes(scenario)) {
-            check_probes(*image, {probe});
-        }
+class HubScenarios : public testing::TestWithParam<std::string_view> {};
+
+TEST_P(HubScenarios, IsCapturedAtTheWindowsSize) {
+    const std::string_view scenario = GetParam();
+    test::ScratchFolder scratch;
+    test::ScopedEnvironment environment;
+    environment.set("XDG_CONFIG_HOME", scratch.path());
+    environment.set("SORVEL_STUDIO_HOME", scratch.path("studio"));
+    scratch.make_folder("studio");
+    hub::fixtures::write_studio_fixture(scratch.path("studio"), "midnight");
+    test::SteppedTime time;
+    const ui::FrameDriver driver = time.driver();
+    const auto ran = hub::fixtures::run_scenario(scenario, scratch.path("shot.png"), &driver);
+    ASSERT_TRUE(ran) << ran.error();
+    auto image = test::decode_image(scratch.read("shot.png"));
+    ASSERT_TRUE(image) << scenario;
+    // Left of the settings window, which opens over the panels' middle.
+    check_probes(*image, {{"sidebar", 100, 400, 0x151825}});
+    // The selected page's button.
+    const bool versions = scenario == "versions" || scenario.starts_with("versions-");
+    const std::uint32_t selected_y = scenario == "news" ? 250 : versions ? 204 : 158;
+    check_probes(*image, {{"selected navigation", 150, selected_y, 0x3B3A60}});
+    for (const Probe& probe : versions_probes(scenario)) {
+        check_probes(*image, {probe});
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, HubScenarios, testing::ValuesIn(hub::fixtures::scenario_names),
+                         [](const testing::TestParamInfo<std::string_view>& info) {
+                             std::string name(info.param);
+                             std::ranges::replace(name, '-', '_');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace sorvel::hub
