@@ -25,9 +25,10 @@ function(sorvel_window_tests target prefix)
         set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
         return()
     endif()
+    # The time-out only ends a hung test: a sanitized build on a loaded machine takes minutes.
     set(on_display
         FIXTURES_REQUIRED test_display
-        TIMEOUT 60
+        TIMEOUT 180
         ENVIRONMENT "SORVEL_TEST_DISPLAY_FILE=${SORVEL_TEST_DISPLAY_STATE}/display")
     if(NOT arg_DESKTOP)
         gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${prefix}"
