@@ -6,8 +6,10 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/platform/clock.hpp"
 #include "ui/context.hpp"
 
 namespace sorvel::ui {
@@ -53,5 +55,22 @@ using AppCreator = std::function<std::unique_ptr<App>(Context&)>;
 // bakes; an idle window draws nothing. Fails with a text when the window system, the window or
 // its OpenGL 3.3 context cannot be made.
 std::expected<void, std::string> run(const WindowOptions& options, const AppCreator& creator);
+
+// Holds a run's time, for tests. The loop reads `clock` instead of the steady clock; where it would
+// wait for the window system until the next wanted frame, it takes the queued events without
+// waiting and calls `advance` with the time that frame may be drawn at (none when no frame is
+// wanted: the window is idle), for the caller to move `clock` there. `advance` returns false to
+// end the run as a closed window does. The window system's events still reach the toolkit but
+// ask for no frame, and the display's pointer is never over the window, so that the frames (their
+// number, times and content) are the same on every run. Only the frames whose image is read (a
+// screenshot) are drawn on the window; the others run the application and the toolkit alone.
+struct FrameDriver {
+    platform::MonotonicClock clock;
+    std::function<bool(std::optional<platform::MonotonicInstant> next_frame)> advance;
+};
+
+// run() with its time held by `driver`: the same schedule, on the driver's clock.
+std::expected<void, std::string> run(const WindowOptions& options, const AppCreator& creator,
+                                     const FrameDriver& driver);
 
 }  // namespace sorvel::ui

@@ -8,8 +8,10 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 
 #include "core/storage/file_io.hpp"
 #include "ui/app.hpp"
@@ -156,8 +158,14 @@ RgbaImage read_back_buffer(int width, int height) {
 
 class WindowLoop {
 public:
-    WindowLoop(GLFWwindow* window, Context& context, std::optional<std::string> state_file)
-        : window_(window), context_(context), state_file_(std::move(state_file)) {}
+    // Without a driver the loop keeps the steady clock's time and waits for the window system.
+    WindowLoop(GLFWwindow* window, Context& context, std::optional<std::string> state_file,
+               const FrameDriver* driver)
+        : window_(window),
+          context_(context),
+          state_file_(std::move(state_file)),
+          driver_(driver),
+          clock_(driver ? driver->clock : platform::MonotonicClock(platform::monotonic_now)) {}
 
     // Loads the toolkit's state and puts the window where it was, fitted to the screens present.
     void load_ui_state() {
@@ -182,14 +190,15 @@ public:
 
     void run(App& app) {
         schedule_.input_arrived();  // the first frame and its settling frames
-        last_save_ = Clock::now();
+        last_save_ = clock_();
         while (!glfwWindowShouldClose(window_) && !close_requested_) {
-            wait_for_work(Clock::now());
+            wait_for_work(clock_());
+            if (close_requested_) break;
             if (events_.arrived) {
                 events_.arrived = false;
-                schedule_.input_arrived();
+                if (!driver_) schedule_.input_arrived();
             }
-            const Clock::time_point now = Clock::now();
+            const Clock::time_point now = clock_();
             if (glfwWindowShouldClose(window_) || !schedule_.due(now)) continue;
             schedule_.frame_started(now);
             draw_frame(app, now);
@@ -213,6 +222,7 @@ public:
 
     EventFlag& events() { return events_; }
     FrameSchedule& schedule() { return schedule_; }
+    Clock::time_point now() const { return clock_(); }
 
 private:
     // Remembers where the window is; while it is maximised (or minimised) the position and size
@@ -252,6 +262,11 @@ private:
             glfwPollEvents();
             return;
         }
+        if (driver_) {
+            glfwPollEvents();
+            if (!driver_->advance(schedule_.wait_until())) close_requested_ = true;
+            return;
+        }
         if (const auto until = schedule_.wait_until()) {
             const double seconds = std::chrono::duration<double>(*until - now).count();
             glfwWaitEventsTimeout(std::max(seconds, 0.0));
@@ -283,22 +298,39 @@ private:
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
+        if (driver_) {
+            // The display's pointer belongs to no run: a driven window never has it.
+            io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+            std::fill(std::begin(io.MouseDown), std::end(io.MouseDown), false);
+        }
+        // The toolkit's time (animations) follows the loop's clock rather than the back end's.
+        if (last_frame_) {
+            io.DeltaTime = std::chrono::duration<float>(now - *last_frame_).count();
+        }
+        last_frame_ = now;
         apply_pixels_per_point(io, ppp);
         ImGui::NewFrame();
         app.update(context_);
         ImGui::Render();
 
+        const std::vector<ViewportCommand> commands = context_.take_viewport_commands();
+        // A driven run puts on the window only the frames whose image is read: the others are
+        // laid out and drawn by the toolkit but never seen.
+        const bool shown =
+            !driver_ || std::ranges::find(commands, ViewportCommand::screenshot) != commands.end();
         int width = 0, height = 0;
         glfwGetFramebufferSize(window_, &width, &height);
-        glViewport(0, 0, width, height);
-        const auto clear = app.clear_color();
-        glClearColor(clear[0], clear[1], clear[2], clear[3]);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImDrawData& draw_data = *ImGui::GetDrawData();
-        convert_draw_data_to_pixels(draw_data);
-        ImGui_ImplOpenGL3_RenderDrawData(&draw_data);
+        if (shown) {
+            glViewport(0, 0, width, height);
+            const auto clear = app.clear_color();
+            glClearColor(clear[0], clear[1], clear[2], clear[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ImDrawData& draw_data = *ImGui::GetDrawData();
+            convert_draw_data_to_pixels(draw_data);
+            ImGui_ImplOpenGL3_RenderDrawData(&draw_data);
+        }
 
-        for (ViewportCommand command : context_.take_viewport_commands()) {
+        for (ViewportCommand command : commands) {
             switch (command) {
                 case ViewportCommand::screenshot:
                     pending_events_.emplace_back(ScreenshotEvent{read_back_buffer(width, height)});
@@ -309,7 +341,7 @@ private:
                     break;
             }
         }
-        glfwSwapBuffers(window_);
+        if (shown) glfwSwapBuffers(window_);
         drawn_before_ = true;
         context_.end_frame();
 
@@ -321,7 +353,10 @@ private:
     GLFWwindow* window_;
     Context& context_;
     std::optional<std::string> state_file_;
-    std::optional<WindowPlacement> placement_;  // where the window is, to be saved
+    const FrameDriver* driver_;
+    platform::MonotonicClock clock_;
+    std::optional<Clock::time_point> last_frame_;  // when the last frame began
+    std::optional<WindowPlacement> placement_;     // where the window is, to be saved
     FrameSchedule schedule_;
     EventFlag events_;
     std::vector<InputEvent> pending_events_;
@@ -340,9 +375,9 @@ struct Backends {
     }
 };
 
-}  // namespace
-
-std::expected<void, std::string> run(const WindowOptions& options, const AppCreator& creator) {
+// Runs the window; with a driver, on the driver's time.
+std::expected<void, std::string> run_window(const WindowOptions& options, const AppCreator& creator,
+                                            const FrameDriver* driver) {
     GlfwSession session;
     if (!session.ok) {
         return std::unexpected("the window system could not start: " +
@@ -379,7 +414,7 @@ std::expected<void, std::string> run(const WindowOptions& options, const AppCrea
     Context context;
     context.set_native_pixels_per_point(scale);
     context.set_native_window(native_handle(window));
-    WindowLoop loop(window, context, ui_state_file(options.app_name));
+    WindowLoop loop(window, context, ui_state_file(options.app_name), driver);
     loop.schedule().set_min_interval(FrameSchedule::frame_interval_for(display_refresh_rate()));
     glfwSetWindowUserPointer(window, &loop.events());
     install_event_callbacks(window);
@@ -389,7 +424,7 @@ std::expected<void, std::string> run(const WindowOptions& options, const AppCrea
     backends.opengl = backends.glfw && ImGui_ImplOpenGL3_Init("#version 330 core");
     if (!backends.opengl) return std::unexpected("the OpenGL 3.3 renderer could not start");
 
-    context.set_now(Clock::now());
+    context.set_now(loop.now());
     std::unique_ptr<App> app = creator(context);
     if (!app) return std::unexpected("the application could not be created");
     if (app->persist_ui_state()) loop.load_ui_state();
@@ -398,6 +433,17 @@ std::expected<void, std::string> run(const WindowOptions& options, const AppCrea
     app->on_exit();
     app.reset();
     return {};
+}
+
+}  // namespace
+
+std::expected<void, std::string> run(const WindowOptions& options, const AppCreator& creator) {
+    return run_window(options, creator, nullptr);
+}
+
+std::expected<void, std::string> run(const WindowOptions& options, const AppCreator& creator,
+                                     const FrameDriver& driver) {
+    return run_window(options, creator, &driver);
 }
 
 }  // namespace sorvel::ui

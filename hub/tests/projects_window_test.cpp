@@ -3,9 +3,7 @@
 // menu and the create window's confirmation with and without an installation.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
-#include <thread>
 
 #include "look/palette.hpp"
 #include "testing/base/scoped_environment.hpp"
@@ -16,6 +14,7 @@
 #include "testing/images/decode_image.hpp"
 #include "testing/scenarios/projects_scenarios.hpp"
 #include "testing/scenarios/scenarios.hpp"
+#include "testing/window/stepped_time.hpp"
 
 namespace sorvel::hub {
 namespace {
@@ -30,14 +29,9 @@ TEST(ProjectsPageCaptures, ShowTheCardsSearchMenuAndCreateWindow) {
     std::map<std::string, ui::RgbaImage> shots;
     for (const std::string_view scenario : fixtures::projects_scenario_names) {
         const std::string path = scratch.path(std::string(scenario) + ".png");
-        // The display server resets when its last client leaves, and refuses clients meanwhile.
-        auto ran = fixtures::run_scenario(scenario, path);
-        for (int retry = 0;
-             retry < 5 && !ran && ran.error().find("could not start") != std::string::npos;
-             ++retry) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            ran = fixtures::run_scenario(scenario, path);
-        }
+        test::SteppedTime time;
+        const ui::FrameDriver driver = time.driver();
+        const auto ran = fixtures::run_scenario(scenario, path, &driver);
         ASSERT_TRUE(ran) << ran.error();
         auto image = test::decode_image(scratch.read(std::string(scenario) + ".png"));
         ASSERT_TRUE(image) << scenario;

@@ -6,9 +6,6 @@
 
 #include <imgui_internal.h>
 
-#include <chrono>
-#include <thread>
-
 #include "core/platform/files.hpp"
 #include "core/storage/file_io.hpp"
 #include "hub/create_hub_app.hpp"
@@ -21,6 +18,7 @@
 #include "testing/hub/probe_colour.hpp"
 #include "testing/hub/studio_fixture.hpp"
 #include "testing/images/decode_image.hpp"
+#include "testing/window/stepped_time.hpp"
 
 namespace sorvel::hub {
 namespace {
@@ -105,7 +103,10 @@ int ink_pixels(const ui::RgbaImage& image, std::uint32_t fill, std::uint32_t tex
     return ink;
 }
 
-TEST(ScriptCardCaptures, EveryCharacterDrawsFromAFaceThatHasItAtEveryScale) {
+// The interface scale of the captures.
+class ScriptCardCaptures : public testing::TestWithParam<float> {};
+
+TEST_P(ScriptCardCaptures, EveryCharacterDrawsFromAFaceThatHasIt) {
     test::ScratchFolder scratch;
     test::ScopedEnvironment environment;
     fixtures::write_studio_fixture(scratch.path("studio"), "midnight");
@@ -114,67 +115,67 @@ TEST(ScriptCardCaptures, EveryCharacterDrawsFromAFaceThatHasItAtEveryScale) {
     ASSERT_TRUE(platform::create_folders(kept));
     const studio_ui::ThemePalette& palette = studio_ui::midnight_palette();
 
-    for (float zoom : {0.8f, 1.0f, 1.6f}) {
-        const auto pages = title_pages(zoom);
-        for (std::size_t page = 0; page < pages.size(); ++page) {
-            const std::string name =
-                "cards-" + std::to_string(static_cast<int>(zoom * 10)) + "-" + std::to_string(page);
-            const std::string path = platform::join_path(kept, name + ".png");
-            std::shared_ptr<std::vector<unsigned>> missing;
-            std::shared_ptr<bool> checked;
-            const std::vector<std::string> arguments = {"--hub-review", "--capture-ui=" + path};
-            auto run = [&] {
-                return ui::run(hub_window_options(), [&](ui::Context& context) {
-                    auto app = std::make_unique<ScriptCards>(create_hub_app(context, arguments),
-                                                             pages[page], zoom);
-                    missing = app->missing;
-                    checked = app->checked;
-                    return app;
-                });
-            };
-            // The display server resets when its last client leaves, and refuses clients
-            // meanwhile.
-            auto ran = run();
-            for (int retry = 0;
-                 retry < 5 && !ran && ran.error().find("could not start") != std::string::npos;
-                 ++retry) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                ran = run();
-            }
-            ASSERT_TRUE(ran) << ran.error();
-            ASSERT_TRUE(*checked) << name;
-            EXPECT_TRUE(missing->empty()) << name << ": U+" << std::hex << missing->front();
+    const float zoom = GetParam();
+    const auto pages = title_pages(zoom);
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        const std::string name =
+            "cards-" + std::to_string(static_cast<int>(zoom * 10)) + "-" + std::to_string(page);
+        const std::string path = platform::join_path(kept, name + ".png");
+        std::shared_ptr<std::vector<unsigned>> missing;
+        std::shared_ptr<bool> checked;
+        const std::vector<std::string> arguments = {"--hub-review", "--capture-ui=" + path};
+        test::SteppedTime time;
+        const ui::FrameDriver driver = time.driver();
+        HubServices services = studio_services();
+        services.clock = driver.clock;
+        const auto ran = ui::run(
+            hub_window_options(),
+            [&](ui::Context& context) {
+                auto app = std::make_unique<ScriptCards>(
+                    create_hub_app(context, arguments, services), pages[page], zoom);
+                missing = app->missing;
+                checked = app->checked;
+                return app;
+            },
+            driver);
+        ASSERT_TRUE(ran) << ran.error();
+        ASSERT_TRUE(*checked) << name;
+        EXPECT_TRUE(missing->empty()) << name << ": U+" << std::hex << missing->front();
 
-            auto bytes = storage::read_file_limited(path, 50'000'000);
-            ASSERT_TRUE(bytes) << bytes.error();
-            auto image = test::decode_image(*bytes);
-            ASSERT_TRUE(image) << name;
-            // Each card (panel fill) holds its title in the text colour: the card bands down the
-            // column of the cards' inner margin, and the text rows of each band's first line.
-            const std::uint32_t panel = probe_colour(palette.panel);
-            const std::uint32_t text = probe_colour(palette.text);
-            const std::uint32_t x = static_cast<std::uint32_t>(262 * zoom);
-            int cards = 0;
-            for (std::uint32_t y = 1; y < image->height; ++y) {
-                const bool in_card = test::pixel_at(*image, x, y) == panel;
-                if (!in_card || test::pixel_at(*image, x, y - 1) == panel) continue;
-                std::uint32_t end = y;
-                while (end < image->height && test::pixel_at(*image, x, end) == panel) ++end;
-                if (end - y < static_cast<std::uint32_t>(60 * zoom)) continue;  // not a card
-                ++cards;
-                const auto left = static_cast<std::uint32_t>(268 * zoom);
-                // The title's line: ink near the card's top (none for a title not drawn).
-                const float title_area = 150 * 45 * zoom * zoom;
-                EXPECT_GE(ink_pixels(*image, panel, text, left,
-                                     left + static_cast<std::uint32_t>(150 * zoom), y,
-                                     y + static_cast<std::uint32_t>(45 * zoom)),
-                          static_cast<int>(title_area * 0.004f))
-                    << name << " card at " << y;
-            }
-            EXPECT_EQ(cards, static_cast<int>(pages[page].size())) << name;
+        auto bytes = storage::read_file_limited(path, 50'000'000);
+        ASSERT_TRUE(bytes) << bytes.error();
+        auto image = test::decode_image(*bytes);
+        ASSERT_TRUE(image) << name;
+        // Each card (panel fill) holds its title in the text colour: the card bands down the
+        // column of the cards' inner margin, and the text rows of each band's first line.
+        const std::uint32_t panel = probe_colour(palette.panel);
+        const std::uint32_t text = probe_colour(palette.text);
+        const std::uint32_t x = static_cast<std::uint32_t>(262 * zoom);
+        int cards = 0;
+        for (std::uint32_t y = 1; y < image->height; ++y) {
+            const bool in_card = test::pixel_at(*image, x, y) == panel;
+            if (!in_card || test::pixel_at(*image, x, y - 1) == panel) continue;
+            std::uint32_t end = y;
+            while (end < image->height && test::pixel_at(*image, x, end) == panel) ++end;
+            if (end - y < static_cast<std::uint32_t>(60 * zoom)) continue;  // not a card
+            ++cards;
+            const auto left = static_cast<std::uint32_t>(268 * zoom);
+            // The title's line: ink near the card's top (none for a title not drawn).
+            const float title_area = 150 * 45 * zoom * zoom;
+            EXPECT_GE(
+                ink_pixels(*image, panel, text, left, left + static_cast<std::uint32_t>(150 * zoom),
+                           y, y + static_cast<std::uint32_t>(45 * zoom)),
+                static_cast<int>(title_area * 0.004f))
+                << name << " card at " << y;
         }
+        EXPECT_EQ(cards, static_cast<int>(pages[page].size())) << name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(AtEveryScale, ScriptCardCaptures, testing::Values(0.8f, 1.0f, 1.6f),
+                         [](const testing::TestParamInfo<float>& info) {
+                             return "Scale" + std::to_string(static_cast<int>(info.param * 10));
+                         });
 
 }  // namespace
 }  // namespace sorvel::hub

@@ -1,5 +1,6 @@
-// The kit gallery: every kit widget drawn on a real window in a theme, captured to a PNG in the
-// build folder for a reviewer to look at, with pixel probes at opaque fills.
+// The kit gallery: every kit widget drawn on a real window in a theme (on the test's time),
+// captured to a PNG in the build folder for a reviewer to look at, with pixel probes at opaque
+// fills.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "testing/base/scratch_folder.hpp"
 #include "ui/app.hpp"
 #include "ui/image_file.hpp"
+#include "testing/window/stepped_time.hpp"
 
 namespace sorvel::studio_ui {
 namespace {
@@ -191,12 +193,15 @@ Gallery capture_gallery(const studio::Theme& theme) {
     private:
         Gallery& out_;
     };
-    const auto ran =
-        ui::run({"sorvel-kit-gallery", window_width, window_height}, [&](ui::Context& context) {
+    sorvel::test::SteppedTime time;
+    const auto ran = ui::run(
+        {"sorvel-kit-gallery", window_width, window_height},
+        [&](ui::Context& context) {
             install_ui_fonts(context);
             apply_theme(context, theme);
             return std::make_unique<GalleryApp>(gallery);
-        });
+        },
+        time.driver());
     EXPECT_TRUE(ran) << ran.error();
     return gallery;
 }

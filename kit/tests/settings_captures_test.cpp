@@ -19,6 +19,7 @@
 #include "testing/studio/fake_file_dialogs.hpp"
 #include "ui/app.hpp"
 #include "ui/image_file.hpp"
+#include "testing/window/stepped_time.hpp"
 
 namespace sorvel::studio_ui {
 namespace {
@@ -64,8 +65,12 @@ Shot capture(const Scenario& scenario) {
     ::setenv("XDG_CONFIG_HOME", state_folder.path().c_str(), 1);
     class ScenarioApp : public ui::App {
     public:
-        ScenarioApp(const Scenario& scenario, studio::Preferences preferences, Shot& out)
-            : scenario_(scenario), preferences_(std::move(preferences)), out_(out) {
+        ScenarioApp(const Scenario& scenario, studio::Preferences preferences, Shot& out,
+                    platform::MonotonicClock clock)
+            : scenario_(scenario),
+              preferences_(std::move(preferences)),
+              out_(out),
+              clock_(std::move(clock)) {
             state_.open = true;
             state_.section = scenario.section;
             state_.status = scenario.status;
@@ -99,19 +104,24 @@ Shot capture(const Scenario& scenario) {
         studio::Preferences preferences_;
         Shot& out_;
         SettingsWindowState state_;
-        platform::MonotonicClock clock_ = platform::monotonic_now;
+        platform::MonotonicClock clock_;
         sorvel::test::FakeFileDialogs dialogs_;
     };
-    const auto ran =
-        ui::run({"sorvel-settings-captures", host_width, host_height}, [&](ui::Context& context) {
+    sorvel::test::SteppedTime time;
+    const ui::FrameDriver driver = time.driver();
+    const auto ran = ui::run(
+        {"sorvel-settings-captures", host_width, host_height},
+        [&](ui::Context& context) {
             install_ui_fonts(context);
             studio::Preferences preferences = studio::make_default_preferences();
             preferences.install_root = "/home/ana/.sorvel/editors";
             preferences.projects_root = "/home/ana/Documents/Sorvel Projects";
             scenario.prepare(preferences);
             apply_preferences_to_interface(context, preferences);
-            return std::make_unique<ScenarioApp>(scenario, std::move(preferences), shot);
-        });
+            return std::make_unique<ScenarioApp>(scenario, std::move(preferences), shot,
+                                                 driver.clock);
+        },
+        driver);
     EXPECT_TRUE(ran) << ran.error();
     return shot;
 }

@@ -1,5 +1,5 @@
 // Captures of review scenarios for pixel probes: the scenarios run one after the other on the
-// test display on a "midnight" studio home, and their images are kept by name.
+// test display, on the test's time, on a "midnight" studio home, and their images are kept by name.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "testing/hub/studio_fixture.hpp"
 #include "testing/images/decode_image.hpp"
 #include "testing/scenarios/scenarios.hpp"
+#include "testing/window/stepped_time.hpp"
 
 namespace sorvel::hub::fixtures {
 
@@ -27,7 +28,9 @@ public:
         environment_.set("SORVEL_STUDIO_HOME", scratch_.path("studio"));
         for (const std::string_view name : names) {
             const std::string file = std::string(name) + ".png";
-            auto ran = run_scenario(name, scratch_.path(file));
+            test::SteppedTime time;
+            const ui::FrameDriver driver = time.driver();
+            auto ran = run_scenario(name, scratch_.path(file), &driver);
             EXPECT_TRUE(ran) << (ran ? std::string() : ran.error());
             auto image = test::decode_image(scratch_.read(file));
             EXPECT_TRUE(image) << name;

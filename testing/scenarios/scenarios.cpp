@@ -153,8 +153,8 @@ studio::Catalog versions_catalog() {
     return catalog;
 }
 
-std::expected<void, std::string> run_scenario(std::string_view name,
-                                              const std::string& image_path) {
+std::expected<void, std::string> run_scenario(std::string_view name, const std::string& image_path,
+                                              const ui::FrameDriver* driver) {
     // The scenario, then its scale and window size when the name gives them.
     const std::string_view scenario = name.substr(0, name.find('@'));
     ui::WindowOptions options = hub_window_options();
@@ -184,8 +184,10 @@ std::expected<void, std::string> run_scenario(std::string_view name,
     }
     if (!known) return std::unexpected("unknown scenario " + std::string(name));
     const std::vector<std::string> arguments = {"--hub-review", "--capture-ui=" + image_path};
-    return ui::run(options, [&](ui::Context& context) {
-        HubApp app = create_hub_app(context, arguments);
+    const ui::AppCreator creator = [&](ui::Context& context) {
+        HubServices services = studio_services();
+        if (driver) services.clock = driver->clock;
+        HubApp app = create_hub_app(context, arguments, std::move(services));
         if (scale) {
             app.preferences.ui_scale = *scale;
             studio_ui::apply_preferences_to_interface(context, app.preferences);
@@ -193,7 +195,8 @@ std::expected<void, std::string> run_scenario(std::string_view name,
         auto window = std::make_unique<ScenarioWindow>(std::move(app));
         set_scenario(*window, scenario);
         return window;
-    });
+    };
+    return driver ? ui::run(options, creator, *driver) : ui::run(options, creator);
 }
 
 }  // namespace sorvel::hub::fixtures

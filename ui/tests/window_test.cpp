@@ -1,5 +1,5 @@
-// The window framework on a real window: frames on demand, zoom, screenshots and the persisted
-// user-interface state.
+// The window framework on a real window: frames on demand (on a clock the test holds), zoom,
+// screenshots and the persisted user-interface state.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +8,9 @@
 #include "testing/base/scoped_environment.hpp"
 #include "testing/base/scratch_folder.hpp"
 #include "testing/images/decode_image.hpp"
+#include "testing/window/stepped_time.hpp"
 #include "ui/app.hpp"
+#include "ui/frame_schedule.hpp"
 #include "ui/image_file.hpp"
 
 namespace sorvel::ui {
@@ -29,7 +31,6 @@ public:
     }
 
     std::vector<Clock::time_point> frames;
-    Clock::time_point started = Clock::now();
 
 private:
     Frame frame_;
@@ -40,68 +41,84 @@ class WindowTest : public testing::Test {
 protected:
     WindowTest() { environment.set("XDG_CONFIG_HOME", scratch.path()); }
 
-    // Runs a 1180 × 760 window until the probe closes it; returns the frames' times.
+    // Runs a 1180 × 760 window on the test's time until the probe closes it or it falls idle;
+    // returns the frames' times.
     std::vector<Clock::time_point> run_probe(ProbeApp::Frame frame, float zoom = 1.0f) {
         std::vector<Clock::time_point> frames;
         WindowOptions options{"sorvel-ui-test", 1180, 760, 920, 600};
-        auto ran = run(options, [&](Context& context) {
-            context.set_zoom(zoom);
-            auto app = std::make_unique<ProbeApp>([&, frame](ProbeApp& probe, Context& c) {
-                frame(probe, c);
-                frames = probe.frames;
-            });
-            started = app->started;
-            return app;
-        });
+        auto ran = run(
+            options,
+            [&](Context& context) {
+                context.set_zoom(zoom);
+                return std::make_unique<ProbeApp>([&, frame](ProbeApp& probe, Context& c) {
+                    frame(probe, c);
+                    frames = probe.frames;
+                });
+            },
+            time.driver());
         EXPECT_TRUE(ran) << ran.error();
         return frames;
     }
 
-    static std::size_t frames_between(const std::vector<Clock::time_point>& frames,
-                                      Clock::time_point from, Clock::time_point to) {
-        return std::count_if(frames.begin(), frames.end(),
-                             [&](auto t) { return t > from && t <= to; });
-    }
+    // The shortest time between frames on the test display (at most a sixtieth of a second).
+    static Clock::duration interval() { return FrameSchedule::frame_interval_for(60); }
 
     test::ScratchFolder scratch;
     test::ScopedEnvironment environment;
-    Clock::time_point started;
+    test::SteppedTime time;
 };
 
-TEST_F(WindowTest, AnIdleWindowDrawsNothing) {
-    auto frames = run_probe([](ProbeApp& probe, Context& context) {
-        if (context.frame_count() == 0) context.request_repaint_after(2500ms);
-        if (context.now() - probe.started >= 2500ms) {
-            context.send_viewport_command(ViewportCommand::close);
-        }
-    });
-    // Start-up draws its frames (the first, its two settling frames, perhaps one for a
-    // window-system event), then nothing until the requested frame.
-    EXPECT_LE(frames.size(), 6u);
-    EXPECT_GE(frames.back() - started, 2500ms);
+// Start-up draws the first frame and its two settling frames, one interval apart (the window
+// system's events ask for none on the test's time).
+TEST_F(WindowTest, StartUpDrawsThreeFramesThenNothing) {
+    const auto frames = run_probe([](ProbeApp&, Context&) {});
+    EXPECT_EQ(frames,
+              (std::vector{time.start, time.start + interval(), time.start + 2 * interval()}));
+    EXPECT_TRUE(time.ended_idle);
 }
 
-TEST_F(WindowTest, ARequestedFrameComesAfterItsDelay) {
-    Clock::time_point asked{};
-    auto frames = run_probe([&](ProbeApp& probe, Context& context) {
-        const auto since_start = context.now() - probe.started;
+TEST_F(WindowTest, AnIdleWindowDrawsNothingUntilTheFrameItAskedFor) {
+    const auto frames = run_probe([](ProbeApp&, Context& context) {
+        if (context.frame_count() == 0) context.request_repaint_after(2500ms);
+    });
+    EXPECT_EQ(frames, (std::vector{time.start, time.start + interval(), time.start + 2 * interval(),
+                                   time.start + 2500ms}));
+    EXPECT_TRUE(time.ended_idle);
+}
+
+TEST_F(WindowTest, ARequestedFrameComesAfterItsDelayAndTheEarliestRequestCounts) {
+    const auto frames = run_probe([](ProbeApp&, Context& context) {
         if (context.frame_count() == 0) context.request_repaint_after(600ms);
-        if (since_start >= 600ms && asked == Clock::time_point{}) {
-            asked = context.now();
+        if (context.frame_count() == 3) {
+            context.request_repaint_after(400ms);
             context.request_repaint_after(100ms);
-        } else if (asked != Clock::time_point{} && context.now() - asked >= 100ms) {
-            context.request_repaint_after(400ms);  // only to end the test
-            if (context.now() - asked >= 500ms) {
-                context.send_viewport_command(ViewportCommand::close);
-            }
         }
     });
-    ASSERT_NE(asked, Clock::time_point{});
-    EXPECT_EQ(frames_between(frames, asked, asked + 95ms), 0u);
-    EXPECT_EQ(frames_between(frames, asked, asked + 300ms), 1u);
-    auto next = std::upper_bound(frames.begin(), frames.end(), asked);
-    ASSERT_NE(next, frames.end());
-    EXPECT_LT(*next - asked, 200ms);
+    const Clock::time_point asked = time.start + 600ms;
+    EXPECT_EQ(frames, (std::vector{time.start, time.start + interval(), time.start + 2 * interval(),
+                                   asked, asked + 100ms}));
+    EXPECT_TRUE(time.ended_idle);
+}
+
+TEST_F(WindowTest, FramesAskedForAtOnceComeOneIntervalApart) {
+    const auto frames = run_probe([](ProbeApp&, Context& context) {
+        if (context.frame_count() < 9) context.request_repaint();
+    });
+    ASSERT_EQ(frames.size(), 10u);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i], time.start + static_cast<int>(i) * interval()) << i;
+    }
+}
+
+TEST_F(WindowTest, TheToolkitsTimeFollowsTheLoopsClock) {
+    std::vector<double> toolkit_times;
+    run_probe([&](ProbeApp&, Context& context) {
+        toolkit_times.push_back(ImGui::GetTime());
+        if (context.frame_count() == 0) context.request_repaint_after(2s);
+    });
+    ASSERT_EQ(toolkit_times.size(), 4u);
+    // The first frame counts as one interval; the frame asked for comes two seconds after it.
+    EXPECT_NEAR(toolkit_times.back() - toolkit_times.front(), 2.0, 1e-3);
 }
 
 struct Capture {
