@@ -8,6 +8,7 @@
 #include "hub/capture.hpp"
 #include "hub/hub_window.hpp"
 #include "hub/run_hub.hpp"
+#include "hub/sidebar.hpp"
 #include "testing/base/scoped_environment.hpp"
 #include "testing/base/scratch_folder.hpp"
 #include "testing/hub/stand_ins.hpp"
