@@ -50,16 +50,19 @@ Preferences make_default_preferences();
 
 // The bytes of a preferences file as Preferences; the error is the reader's message with
 // " at line L column C". The preference rules are not applied.
-std::expected<Preferences, std::string> parse_preferences_json(std::string_view bytes);
+[[nodiscard]] std::expected<Preferences, std::string> parse_preferences_json(
+    std::string_view bytes);
 
 // The document indented (the file) or compact; fails only with "path contains invalid UTF-8
 // characters".
-std::expected<std::string, std::string> write_preferences_pretty(const Preferences& preferences);
-std::expected<std::string, std::string> write_preferences_compact(const Preferences& preferences);
+[[nodiscard]] std::expected<std::string, std::string> write_preferences_pretty(
+    const Preferences& preferences);
+[[nodiscard]] std::expected<std::string, std::string> write_preferences_compact(
+    const Preferences& preferences);
 
 // The compact form into `out` (replacing its content); `out` is left empty on failure.
-std::expected<void, std::string> serialize_preferences_compact(const Preferences& preferences,
-                                                               std::string& out);
+[[nodiscard]] std::expected<void, std::string> serialize_preferences_compact(
+    const Preferences& preferences, std::string& out);
 
 }  // namespace sorvel::studio
 

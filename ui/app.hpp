@@ -52,6 +52,7 @@ using AppCreator = std::function<std::unique_ptr<App>(Context&)>;
 // since the toolkit settles hover and popups a frame late), from frame requests and from font
 // bakes; an idle window draws nothing. Fails with a text when the window system, the window or
 // its OpenGL 3.3 context cannot be made.
-std::expected<void, std::string> run(const WindowOptions& options, const AppCreator& creator);
+[[nodiscard]] std::expected<void, std::string> run(const WindowOptions& options,
+                                                   const AppCreator& creator);
 
 }  // namespace sorvel::ui

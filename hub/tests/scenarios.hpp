@@ -53,7 +53,7 @@ studio::Catalog scenario_catalog();
 studio::Catalog versions_catalog();
 
 // Runs the hub window on the scenario's state until its capture is saved at `image_path`.
-std::expected<void, std::string> run_scenario(std::string_view scenario,
-                                              const std::string& image_path);
+[[nodiscard]] std::expected<void, std::string> run_scenario(std::string_view scenario,
+                                                            const std::string& image_path);
 
 }  // namespace sorvel::hub::fixtures
