@@ -128,6 +128,7 @@ OsResult<void> TempFile::persist(std::string_view destination) {
 
 void TempFile::discard() noexcept {
     file_.close();
+    // Dropping cannot fail: a file that cannot be removed stays behind.
     if (named_ && !path_.empty()) (void)remove_file(path_);
     path_.clear();
 }

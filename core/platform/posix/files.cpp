@@ -157,6 +157,7 @@ OsResult<File> create_new(std::string_view path, bool /*temporary: no such attri
     if (!file) return file;
     if (auto kept = posix::set_permissions(fd_of(file->native()), permissions); !kept) {
         file->close();
+        // The half-made file goes; the permissions' error is the one reported.
         (void)remove_file(path);
         return std::unexpected(std::move(kept.error()));
     }
