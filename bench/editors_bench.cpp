@@ -23,7 +23,7 @@ struct FullLibrary {
     Library library;
 };
 
-std::expected<FullLibrary, std::string> make_full_library() {
+[[nodiscard]] std::expected<FullLibrary, std::string> make_full_library() {
     auto folder = sorvel::platform::TempFolder::create_in(
         std::filesystem::temp_directory_path().string(), "sorvel-bench-");
     if (!folder) return std::unexpected(folder.error());

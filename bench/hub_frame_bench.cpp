@@ -20,7 +20,7 @@ using namespace sorvel;
 // The studio's operations with an empty library on disk and no installations to find.
 class EmptyStudio final : public hub::StudioOperations {
 public:
-    std::expected<studio::Library, std::string> load_library() override {
+    [[nodiscard]] std::expected<studio::Library, std::string> load_library() override {
         return studio::Library{};
     }
     void discover_installations(studio::Library&, const studio::Preferences&) override {}

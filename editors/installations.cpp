@@ -25,6 +25,7 @@ bool is_complete(const studio::EditorVersion& record, std::string_view root) {
 
 void register_if_described(studio::Library& library, const std::string& candidate) {
     if (platform::is_file(platform::join_path(candidate, version_record_file))) {
+        // Discovery ignores every failure: a candidate that cannot be registered is skipped.
         (void)register_installation(library, candidate);
     }
 }

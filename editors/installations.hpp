@@ -32,8 +32,8 @@ inline constexpr std::string_view incomplete_installation_message =
 // for a folder that cannot be canonicalised, the read's or the reader's message for the version
 // record, "Choose a complete Sorvel Editor installation with valid version metadata", and the
 // save's message (the new entry then stays in `library`).
-std::expected<void, std::string> register_installation(studio::Library& library,
-                                                       std::string_view folder);
+[[nodiscard]] std::expected<void, std::string> register_installation(studio::Library& library,
+                                                                     std::string_view folder);
 
 // Registers every installation found in the running program's folder, its "editor" subfolder and
 // the folders directly in the preferences' `install_root` whose names do not begin with "." and

@@ -22,7 +22,7 @@ inline constexpr std::string_view project_gone_message =
 // entry's root, unchanged, as its only argument, and does not wait for it. Checked in this
 // order: a pin, an installation of exactly that version, the project's manifest as a file; then
 // a program that cannot be started gives the system's text. Changes nothing.
-std::expected<void, std::string> launch_editor(const studio::Library& library,
-                                               const studio::ProjectEntry& entry);
+[[nodiscard]] std::expected<void, std::string> launch_editor(const studio::Library& library,
+                                                             const studio::ProjectEntry& entry);
 
 }  // namespace sorvel::editors

@@ -22,20 +22,21 @@ std::string library_path();
 // The library in the studio home; the empty library when the file's status cannot be looked up
 // (it does not exist). Errors: the read's message (naming the path, or the size limit), the
 // reader's message with its line and column.
-std::expected<studio::Library, std::string> load_library();
+[[nodiscard]] std::expected<studio::Library, std::string> load_library();
 
 // Writes the whole library (indented) over the file atomically, keeping the previous file as
 // ".bak". A path that is not valid UTF-8 fails with "path contains invalid UTF-8 characters"
 // and leaves the file untouched.
-std::expected<void, std::string> save_library(const studio::Library& library);
+[[nodiscard]] std::expected<void, std::string> save_library(const studio::Library& library);
 
 // Opens the project in `folder`, reads its pin, reloads the library (a failed reload is silent
 // and keeps `library`), puts the project at the front of the recent list (at most one entry per
 // root, at most 100 entries), with `record_last_saved` stores its root under its pinned version
 // (or the hub's version), and saves. A failed open or pin read changes nothing; a failed save
 // keeps the changes in `library`.
-std::expected<void, std::string> remember_project(studio::Library& library, std::string_view folder,
-                                                  bool record_last_saved);
+[[nodiscard]] std::expected<void, std::string> remember_project(studio::Library& library,
+                                                                std::string_view folder,
+                                                                bool record_last_saved);
 
 // Removes every recent project whose root is `root` by compare_roots, keeping the order of the
 // others.

@@ -28,13 +28,14 @@ bool is_valid_editor_version(const studio::EditorVersion& record);
 // looked up (there is no pin). Errors: the read's message (naming the file), the reader's message
 // with its line and column, and "Invalid project editor-version file" for a wrong schema, project
 // format or version. The pin's channel is not looked at.
-std::expected<std::optional<std::string>, std::string> read_project_pin(std::string_view folder);
+[[nodiscard]] std::expected<std::optional<std::string>, std::string> read_project_pin(
+    std::string_view folder);
 
 // Pins the project in `folder` to `version` (channel "preview" or "stable" after the version),
 // replacing the file atomically and keeping the previous pin as ".bak". An invalid version fails
 // with "Invalid editor version" and a folder that is missing (or not a folder) with "Project
 // folder is no longer available; use Locate project"; either writes nothing and creates no folder.
-std::expected<void, std::string> write_project_pin(std::string_view folder,
-                                                   std::string_view version);
+[[nodiscard]] std::expected<void, std::string> write_project_pin(std::string_view folder,
+                                                                 std::string_view version);
 
 }  // namespace sorvel::editors

@@ -10,6 +10,7 @@ void drive_capture(HubApp& app, ui::Context& context) {
     if (!app.capture_path) return;
     if (const ui::RgbaImage* shot = context.screenshot()) {
         const std::string& path = *app.capture_path;
+        // Failures to create the folder or to save the picture are not reported.
         // An empty parent is the current folder, which exists.
         if (auto parent = platform::parent_path(path); parent && !parent->empty()) {
             (void)platform::create_folders(*parent);

@@ -14,6 +14,6 @@ inline constexpr std::string_view hub_app_name = "Sorvel Editor Hub";
 ui::WindowOptions hub_window_options();
 
 // Runs the hub window until it closes; the framework's error when it cannot start.
-std::expected<void, std::string> run_hub(std::span<const std::string> arguments);
+[[nodiscard]] std::expected<void, std::string> run_hub(std::span<const std::string> arguments);
 
 }  // namespace sorvel::hub

@@ -16,16 +16,17 @@ class WindowFileDialogs final : public studio::FileDialogs {
 public:
     WindowFileDialogs(ui::Context& context, std::shared_ptr<studio::FileDialogs> dialogs);
 
-    studio::DialogChoice open_file(const std::optional<studio::FileFilter>& filter,
-                                   std::string_view title) override;
-    studio::DialogChoice save_file(std::string_view default_name, std::string_view title) override;
-    studio::DialogChoice pick_folder(std::string_view title) override;
+    [[nodiscard]] studio::DialogChoice open_file(const std::optional<studio::FileFilter>& filter,
+                                                 std::string_view title) override;
+    [[nodiscard]] studio::DialogChoice save_file(std::string_view default_name,
+                                                 std::string_view title) override;
+    [[nodiscard]] studio::DialogChoice pick_folder(std::string_view title) override;
     void attach_to(std::uintptr_t window) override { dialogs_->attach_to(window); }
 
 private:
     // Shows a dialog with its windows attached to the context's window, then tells the context
     // that it closed.
-    studio::DialogChoice shown(const std::function<studio::DialogChoice()>& show);
+    [[nodiscard]] studio::DialogChoice shown(const std::function<studio::DialogChoice()>& show);
 
     ui::Context& context_;
     std::shared_ptr<studio::FileDialogs> dialogs_;

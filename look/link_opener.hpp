@@ -36,7 +36,7 @@ class BrowserLinkOpener final : public LinkOpener {
 public:
     void open(std::string_view address) override;
     void show_folder(std::string_view folder) override;
-    std::vector<std::string> take_failures() override;
+    [[nodiscard]] std::vector<std::string> take_failures() override;
     bool watching() const override { return watch_.watching(); }
 
 private:

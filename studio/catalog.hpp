@@ -45,7 +45,7 @@ struct Catalog {
 
 // The catalogue's JSON text as a Catalog; the error is the reader's message with
 // " at line L column C".
-std::expected<Catalog, std::string> parse_catalog_json(std::string_view bytes);
+[[nodiscard]] std::expected<Catalog, std::string> parse_catalog_json(std::string_view bytes);
 
 }  // namespace sorvel::studio
 

@@ -30,12 +30,13 @@ class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
     // Choose an existing file; with a filter, only files it lets through are offered.
-    virtual DialogChoice open_file(const std::optional<FileFilter>& filter,
-                                   std::string_view title) = 0;
+    [[nodiscard]] virtual DialogChoice open_file(const std::optional<FileFilter>& filter,
+                                                 std::string_view title) = 0;
     // Choose where to save, proposing `default_name`; no filter.
-    virtual DialogChoice save_file(std::string_view default_name, std::string_view title) = 0;
+    [[nodiscard]] virtual DialogChoice save_file(std::string_view default_name,
+                                                 std::string_view title) = 0;
     // Choose a folder.
-    virtual DialogChoice pick_folder(std::string_view title) = 0;
+    [[nodiscard]] virtual DialogChoice pick_folder(std::string_view title) = 0;
     // From now on the dialogs belong to the window with this native handle (an X11 window id, an
     // HWND; 0 for none): modal to it and kept above it. Dialogs that have no window ignore it.
     virtual void attach_to(std::uintptr_t /*window*/) {}

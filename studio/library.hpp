@@ -54,12 +54,13 @@ struct EditorVersion {
 
 // The document's bytes as the record; the error is the reader's message with
 // " at line L column C".
-std::expected<Library, std::string> parse_library_json(std::string_view bytes);
-std::expected<EditorVersion, std::string> parse_editor_version_json(std::string_view bytes);
+[[nodiscard]] std::expected<Library, std::string> parse_library_json(std::string_view bytes);
+[[nodiscard]] std::expected<EditorVersion, std::string> parse_editor_version_json(
+    std::string_view bytes);
 
 // The library file's text (indented); fails only with "path contains invalid UTF-8 characters"
 // when a root or a `last_saved` folder is not valid UTF-8.
-std::expected<std::string, std::string> write_library_pretty(const Library& library);
+[[nodiscard]] std::expected<std::string, std::string> write_library_pretty(const Library& library);
 
 // The editor-version file's text (indented).
 std::string write_editor_version_pretty(const EditorVersion& version);

@@ -6,7 +6,7 @@
 namespace sorvel::studio {
 namespace {
 
-DialogChoice choice_of(platform::DialogResult shown) {
+[[nodiscard]] DialogChoice choice_of(platform::DialogResult shown) {
     if (!shown) return std::unexpected(std::move(shown.error().text));
     return std::move(*shown);
 }

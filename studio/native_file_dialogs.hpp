@@ -11,10 +11,11 @@ namespace sorvel::studio {
 // to the window it is attached to; a dialog that cannot be shown gives the system's text.
 class NativeFileDialogs final : public FileDialogs {
 public:
-    DialogChoice open_file(const std::optional<FileFilter>& filter,
-                           std::string_view title) override;
-    DialogChoice save_file(std::string_view default_name, std::string_view title) override;
-    DialogChoice pick_folder(std::string_view title) override;
+    [[nodiscard]] DialogChoice open_file(const std::optional<FileFilter>& filter,
+                                         std::string_view title) override;
+    [[nodiscard]] DialogChoice save_file(std::string_view default_name,
+                                         std::string_view title) override;
+    [[nodiscard]] DialogChoice pick_folder(std::string_view title) override;
     void attach_to(std::uintptr_t window) override { owner_ = window; }
 
 private:

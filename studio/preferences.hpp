@@ -50,16 +50,18 @@ Preferences make_default_preferences();
 
 // The bytes of a preferences file as Preferences; the error is the reader's message with
 // " at line L column C". The preference rules are not applied.
-std::expected<Preferences, std::string> parse_preferences_json(std::string_view bytes);
+[[nodiscard]] std::expected<Preferences, std::string> parse_preferences_json(
+    std::string_view bytes);
 
 // The preferences file's text (indented); fails only with "path contains invalid UTF-8
 // characters".
-std::expected<std::string, std::string> write_preferences_pretty(const Preferences& preferences);
+[[nodiscard]] std::expected<std::string, std::string> write_preferences_pretty(
+    const Preferences& preferences);
 
 // The document's compact text into `out` (replacing its content); fails only with "path contains
 // invalid UTF-8 characters", leaving `out` empty.
-std::expected<void, std::string> serialize_preferences_compact(const Preferences& preferences,
-                                                               std::string& out);
+[[nodiscard]] std::expected<void, std::string> serialize_preferences_compact(
+    const Preferences& preferences, std::string& out);
 
 }  // namespace sorvel::studio
 

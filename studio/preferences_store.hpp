@@ -31,16 +31,16 @@ std::string make_https_error();
 // schema 1, ui_scale finite in [0.8, 1.6], autosave_seconds in [5, 600], snap_grid finite in
 // [1, 200], preview_volume at most 100, folders not empty, both themes pass validate_theme, and
 // catalog_url starts with "https://" and holds no Unicode white space.
-std::expected<void, std::string> validate_preferences(const Preferences& preferences);
+[[nodiscard]] std::expected<void, std::string> validate_preferences(const Preferences& preferences);
 
 // The validated preferences of the file, or the defaults when the file's metadata cannot be read
 // (it does not exist). Otherwise fails with the read message, the reader's message with its
 // position, or the broken rule's message.
-std::expected<Preferences, std::string> load_preferences();
+[[nodiscard]] std::expected<Preferences, std::string> load_preferences();
 
 // Validates, then replaces the file with the indented document, keeping the previous file as
 // "studio-settings.json.bak". Writes nothing when a rule is broken or a path is not UTF-8.
-std::expected<void, std::string> save_preferences(const Preferences& preferences);
+[[nodiscard]] std::expected<void, std::string> save_preferences(const Preferences& preferences);
 
 // The stamp of the preferences file that the live reload compares against.
 struct SettingsWatch {

@@ -45,7 +45,7 @@ inline constexpr std::size_t max_theme_name_bytes = 80;
 
 // Nothing when the theme passes, else the message of the first rule broken: the version, then the
 // name (not blank after trimming Unicode white space; at most 80 bytes as stored).
-std::expected<void, std::string> validate_theme(const Theme& theme);
+[[nodiscard]] std::expected<void, std::string> validate_theme(const Theme& theme);
 
 // "Midnight", "Warm Dark" and "Light", in that order.
 const std::array<Theme, 3>& theme_presets();
@@ -55,7 +55,7 @@ Appearance make_default_appearance();
 
 // A theme file's bytes as a Theme (every key required, other keys refused); the error is the
 // reader's message with " at line L column C". The theme rule is not applied.
-std::expected<Theme, std::string> parse_theme_json(std::string_view bytes);
+[[nodiscard]] std::expected<Theme, std::string> parse_theme_json(std::string_view bytes);
 
 // The theme file's text: the theme as an indented JSON object; themes always write.
 std::string write_theme_pretty(const Theme& theme);

@@ -22,20 +22,22 @@ inline constexpr std::string_view export_theme_dialog_title = "Export the active
 // Reads the file (at most 65,536 bytes), parses it as a theme and applies the theme rule; on
 // success both the active and the custom theme become it. On failure `appearance` is unchanged
 // and the error is the read message, the reader's message with its position, or the rule's.
-std::expected<void, std::string> import_theme_file(std::string_view path, Appearance& appearance);
+[[nodiscard]] std::expected<void, std::string> import_theme_file(std::string_view path,
+                                                                 Appearance& appearance);
 
 // Writes `active` indented to `path` atomically, keeping a previous file as `path` + ".bak".
-std::expected<void, std::string> export_theme_file(std::string_view path, const Theme& active);
+[[nodiscard]] std::expected<void, std::string> export_theme_file(std::string_view path,
+                                                                 const Theme& active);
 
 // The "Import theme" action: asks for a file with the filter "Theme" (extension "json") and
 // imports it. Gives the new status text (the import's error, or the system's text when the dialog
 // could not be shown), or none to leave the status as it was (a cancelled dialog, or a successful
 // import, which the settings window saves as any other change).
-std::optional<std::string> import_theme(FileDialogs& dialogs, Appearance& appearance);
+[[nodiscard]] std::optional<std::string> import_theme(FileDialogs& dialogs, Appearance& appearance);
 
 // The "Export theme" action: asks where to save, proposing "Studio.sorveltheme.json", and exports
 // the active theme. Gives "Theme exported", the write error or the system's text when the dialog
 // could not be shown, or none when cancelled.
-std::optional<std::string> export_theme(FileDialogs& dialogs, const Theme& active);
+[[nodiscard]] std::optional<std::string> export_theme(FileDialogs& dialogs, const Theme& active);
 
 }  // namespace sorvel::studio

@@ -54,7 +54,8 @@ using AppCreator = std::function<std::unique_ptr<App>(Context&)>;
 // since the toolkit settles hover and popups a frame late), from frame requests and from font
 // bakes; an idle window draws nothing. Fails with a text when the window system, the window or
 // its OpenGL 3.3 context cannot be made.
-std::expected<void, std::string> run(const WindowOptions& options, const AppCreator& creator);
+[[nodiscard]] std::expected<void, std::string> run(const WindowOptions& options,
+                                                   const AppCreator& creator);
 
 // Holds a run's time, for tests. The loop reads `clock` instead of the steady clock; where it would
 // wait for the window system until the next wanted frame, it takes the queued events without
@@ -70,7 +71,8 @@ struct FrameDriver {
 };
 
 // run() with its time held by `driver`: the same schedule, on the driver's clock.
-std::expected<void, std::string> run(const WindowOptions& options, const AppCreator& creator,
-                                     const FrameDriver& driver);
+[[nodiscard]] std::expected<void, std::string> run(const WindowOptions& options,
+                                                   const AppCreator& creator,
+                                                   const FrameDriver& driver);
 
 }  // namespace sorvel::ui

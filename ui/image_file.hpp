@@ -20,10 +20,12 @@ std::optional<ImageFormat> image_format_for_path(std::string_view path);
 
 // The file's bytes. Fails when the picture's size and pixel count disagree, when it is empty, or
 // when the encoder refuses it (for example a WebP side above 16383 pixels).
-std::expected<std::string, std::string> encode_image(const RgbaImage& image, ImageFormat format);
+[[nodiscard]] std::expected<std::string, std::string> encode_image(const RgbaImage& image,
+                                                                   ImageFormat format);
 
 // Encodes the picture in the path's format and replaces the file atomically (missing folders
 // above it are created). An unknown extension is a failure and writes nothing.
-std::expected<void, std::string> save_image(std::string_view path, const RgbaImage& image);
+[[nodiscard]] std::expected<void, std::string> save_image(std::string_view path,
+                                                          const RgbaImage& image);
 
 }  // namespace sorvel::ui

@@ -376,8 +376,9 @@ struct Backends {
 };
 
 // Runs the window; with a driver, on the driver's time.
-std::expected<void, std::string> run_window(const WindowOptions& options, const AppCreator& creator,
-                                            const FrameDriver* driver) {
+[[nodiscard]] std::expected<void, std::string> run_window(const WindowOptions& options,
+                                                          const AppCreator& creator,
+                                                          const FrameDriver* driver) {
     GlfwSession session;
     if (!session.ok) {
         return std::unexpected("the window system could not start: " +

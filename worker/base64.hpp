@@ -12,6 +12,6 @@ namespace sorvel::worker {
 // anywhere; the bits of a padded group that no byte takes are ignored. Refused: a length
 // without the whitespace that is not a multiple of 4, any other byte outside the standard
 // alphabet, and '=' anywhere but as the last one or two characters.
-std::expected<std::string, std::string> decode_base64(std::string_view text);
+[[nodiscard]] std::expected<std::string, std::string> decode_base64(std::string_view text);
 
 }  // namespace sorvel::worker

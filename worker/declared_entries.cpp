@@ -32,8 +32,10 @@ std::string read_failure(const platform::OsError& error, const std::string& pack
 }
 
 // `count` bytes at `offset`; fewer only at the end of the file.
-std::expected<std::string, std::string> read_span(platform::File& file, std::uint64_t offset,
-                                                  std::size_t count, const std::string& package) {
+[[nodiscard]] std::expected<std::string, std::string> read_span(platform::File& file,
+                                                                std::uint64_t offset,
+                                                                std::size_t count,
+                                                                const std::string& package) {
     std::string bytes(count, '\0');
     auto read = file.read_at(offset, bytes);
     if (!read) return std::unexpected(read_failure(read.error(), package));

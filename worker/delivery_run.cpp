@@ -30,9 +30,9 @@ std::optional<std::int64_t> positive_count(std::string_view text) {
     return value;
 }
 
-std::expected<std::string, std::string> run_action(const delivery::DeliveryRequest& request,
-                                                   const std::string& job_folder,
-                                                   const Invocation& invocation) {
+[[nodiscard]] std::expected<std::string, std::string> run_action(
+    const delivery::DeliveryRequest& request, const std::string& job_folder,
+    const Invocation& invocation) {
     const std::string& fixtures = invocation.fixture_directory;
     const FetchTimeouts timeouts{.stall = invocation.stall_timeout};
     const std::string envelope_path = platform::join_path(job_folder, "catalog.signed.json");

@@ -22,12 +22,12 @@ struct WrittenFile {
 class DownloadSink {
 public:
     // Creates (or truncates) the target file.
-    static std::expected<DownloadSink, std::string> create(const std::string& path);
+    [[nodiscard]] static std::expected<DownloadSink, std::string> create(const std::string& path);
 
     // Writes every byte to the file and adds them to the digest.
-    std::expected<void, std::string> write(std::string_view bytes);
+    [[nodiscard]] std::expected<void, std::string> write(std::string_view bytes);
     // Closes the file and gives its size and digest.
-    std::expected<WrittenFile, std::string> finish();
+    [[nodiscard]] std::expected<WrittenFile, std::string> finish();
 
     std::uint64_t bytes() const { return bytes_; }
 
@@ -44,10 +44,12 @@ private:
 };
 
 // Copies the file at `from` to `to` (replacing it) through a sink.
-std::expected<WrittenFile, std::string> copy_file(const std::string& from, const std::string& to);
+[[nodiscard]] std::expected<WrittenFile, std::string> copy_file(const std::string& from,
+                                                                const std::string& to);
 
 // Writes `text` as the whole file, creating or emptying it first (result, error and final
 // progress texts).
-std::expected<void, std::string> write_text_file(const std::string& path, std::string_view text);
+[[nodiscard]] std::expected<void, std::string> write_text_file(const std::string& path,
+                                                               std::string_view text);
 
 }  // namespace sorvel::worker

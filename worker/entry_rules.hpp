@@ -34,8 +34,9 @@ class EntryRules {
 public:
     // Judges the next entry (its name already through entry_name): none when it may be
     // unpacked, otherwise the failure message.
-    std::optional<std::string_view> check(std::string_view name, std::uint32_t external_attributes,
-                                          std::uint64_t declared_size);
+    [[nodiscard]] std::optional<std::string_view> check(std::string_view name,
+                                                        std::uint32_t external_attributes,
+                                                        std::uint64_t declared_size);
 
 private:
     std::unordered_set<std::string> seen_;  // earlier names as ordinal_ignore_case_key gives them

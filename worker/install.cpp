@@ -64,7 +64,8 @@ const LooseObject* unique_release(const LooseObject& catalog, std::string_view v
 }
 
 // The staging folder: made in the installation folder and held open from then on.
-std::expected<platform::HeldFolder, std::string> make_staging_folder(const std::string& base) {
+[[nodiscard]] std::expected<platform::HeldFolder, std::string> make_staging_folder(
+    const std::string& base) {
     // The installation folder may not exist yet on a new machine; "" is the root.
     const std::string folder = base.empty() ? "/" : base;
     if (auto made = platform::create_folders(folder); !made) {
@@ -86,7 +87,8 @@ std::expected<platform::HeldFolder, std::string> make_staging_folder(const std::
 }
 
 // The package's version record, read through the staging folder's own handle.
-std::expected<std::string, std::string> read_version_record(const platform::HeldFolder& staging) {
+[[nodiscard]] std::expected<std::string, std::string> read_version_record(
+    const platform::HeldFolder& staging) {
     constexpr std::string_view name = "editor-version.json";
     const std::string path = staging.path() + "/" + std::string(name);
     auto opened = platform::open_regular_in(staging, name);
@@ -98,8 +100,8 @@ std::expected<std::string, std::string> read_version_record(const platform::Held
 // The required files and the version record of what was unpacked, looked at through the
 // staging folder's handle, so that they are the files that were unpacked whatever the folder's
 // name comes to stand for.
-std::expected<void, std::string> check_unpacked(const platform::HeldFolder& staging,
-                                                std::string_view version) {
+[[nodiscard]] std::expected<void, std::string> check_unpacked(const platform::HeldFolder& staging,
+                                                              std::string_view version) {
     for (const std::string_view name : delivery::required_package_files) {
         if (!platform::open_regular_in(staging, name)) {
             return std::unexpected(std::string(delivery::script_message::package_missing) +
@@ -121,9 +123,9 @@ std::expected<void, std::string> check_unpacked(const platform::HeldFolder& stag
 
 // Unpacks into the held staging folder, checks what was unpacked and moves that very folder to
 // `target`. A staging folder whose name no longer stands for it is never moved.
-std::expected<void, std::string> install_staged(platform::HeldFolder& staging,
-                                                const InstallPlan& plan,
-                                                const std::string& target) {
+[[nodiscard]] std::expected<void, std::string> install_staged(platform::HeldFolder& staging,
+                                                              const InstallPlan& plan,
+                                                              const std::string& target) {
     if (auto unpacked = unpack_package(plan.package_path, staging); !unpacked) return unpacked;
     if (auto checked = check_unpacked(staging, plan.version); !checked) return checked;
     if (auto moved = platform::move_held_folder_no_replace(staging, target); !moved) {

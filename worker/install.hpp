@@ -31,8 +31,8 @@ struct InstallPlan {
 // A failure after the staging folder was made removes it, with what was unpacked into it, and
 // nothing else; a staging folder whose name was given to something else meanwhile is never
 // moved into place (the failure is then the script's "Archive escapes installation folder.").
-std::expected<std::string, std::string> install_release(const LooseObject& catalog,
-                                                        const InstallPlan& plan);
+[[nodiscard]] std::expected<std::string, std::string> install_release(const LooseObject& catalog,
+                                                                      const InstallPlan& plan);
 
 // The installation folder as a full path without trailing separators (lexically normal, like
 // the script's full-path step); none for an empty text.

@@ -47,20 +47,20 @@ public:
 
 // Reads one JSON object and nothing after it but whitespace. Two names that differ only in ASCII
 // case are a "duplicate field" error. Errors are the reader's message " at line L column C".
-std::expected<LooseObject, std::string> parse_loose_object(std::string_view text);
+[[nodiscard]] std::expected<LooseObject, std::string> parse_loose_object(std::string_view text);
 
 // Reads one JSON value of any kind, and nothing after it but whitespace: an object gives its
 // members, any other value an object without members, since the script's property lookups
 // find nothing on it (a signed envelope or a version record that is an array, a number or null
 // then fails the checks of its members). Errors as parse_loose_object's.
-std::expected<LooseObject, std::string> parse_loose_members(std::string_view text);
+[[nodiscard]] std::expected<LooseObject, std::string> parse_loose_members(std::string_view text);
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
 
 // Fills a described record whose members are all texts or optional texts from the object: a
 // missing or null member keeps its default; any other kind of value is an "invalid type" error.
 template <json::RecordType T>
-std::expected<T, std::string> loose_record(const LooseObject& object) {
+[[nodiscard]] std::expected<T, std::string> loose_record(const LooseObject& object) {
     T record{};
     std::string failure;
     std::apply(

@@ -20,7 +20,7 @@ public:
     ProgressFile& operator=(const ProgressFile&) = delete;
     ~ProgressFile();
 
-    std::expected<void, std::string> write(std::string_view text);
+    [[nodiscard]] std::expected<void, std::string> write(std::string_view text);
 
 private:
     std::string path_;

@@ -11,8 +11,8 @@ namespace sorvel::worker {
 // private key of the RSA public key in `certificate_der` (an X.509 certificate in DER form).
 // Only a verification that succeeds outright is true; a key that is not RSA, or a signature of
 // the wrong length, is false. A certificate that cannot be read is an error.
-std::expected<bool, std::string> verify_rsa_sha256(std::string_view certificate_der,
-                                                   std::string_view payload,
-                                                   std::string_view signature);
+[[nodiscard]] std::expected<bool, std::string> verify_rsa_sha256(std::string_view certificate_der,
+                                                                 std::string_view payload,
+                                                                 std::string_view signature);
 
 }  // namespace sorvel::worker

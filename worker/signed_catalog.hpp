@@ -24,7 +24,7 @@ struct SignedCatalog {
 // and a catalogue of another schema or product (`schema` not the integer 1, `product` not the
 // text "SorvelEditor" in any case, as for a payload that is JSON but not an object); otherwise
 // with the reader's or system's text.
-std::expected<SignedCatalog, std::string> read_signed_catalog(const std::string& envelope_path,
-                                                              const std::string& certificate_path);
+[[nodiscard]] std::expected<SignedCatalog, std::string> read_signed_catalog(
+    const std::string& envelope_path, const std::string& certificate_path);
 
 }  // namespace sorvel::worker

@@ -78,7 +78,7 @@ public:
 
     // The folder `folders` (a `/`-separated relative path without empty segments) below the
     // staging folder, made where missing; its descriptor stays owned here.
-    std::expected<int, std::string> enter(std::string_view folders) {
+    [[nodiscard]] std::expected<int, std::string> enter(std::string_view folders) {
         // The same folder as the last entry's: nothing to walk.
         if (entered_ && folders == last_) return *entered_;
         std::vector<std::string_view> segments;
@@ -154,8 +154,8 @@ private:
     std::optional<int> entered_;    // and its innermost folder, when it was entered
 };
 
-std::expected<void, std::string> write_all(int fd, const char* data, std::size_t size,
-                                           const std::string& path) {
+[[nodiscard]] std::expected<void, std::string> write_all(int fd, const char* data, std::size_t size,
+                                                         const std::string& path) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0) {
@@ -169,10 +169,9 @@ std::expected<void, std::string> write_all(int fd, const char* data, std::size_t
 }
 
 // Unpacks one file entry to `relative` below the staging folder.
-std::expected<void, std::string> unpack_file(zip_t* archive, zip_uint64_t index,
-                                             std::string_view relative, std::uint64_t declared,
-                                             std::uint32_t attributes, OpenedFolders& folders,
-                                             const std::string& staging) {
+[[nodiscard]] std::expected<void, std::string> unpack_file(
+    zip_t* archive, zip_uint64_t index, std::string_view relative, std::uint64_t declared,
+    std::uint32_t attributes, OpenedFolders& folders, const std::string& staging) {
     const std::size_t slash = relative.rfind('/');
     const std::string_view parent =
         slash == std::string_view::npos ? std::string_view{} : relative.substr(0, slash);

@@ -15,8 +15,8 @@ namespace sorvel::worker {
 // are created exclusively with mode 0644, or 0755 when the entry's Unix mode grants its owner
 // execution. An entry that yields more or fewer bytes than it declares, or fails its CRC, fails
 // the unpacking. On failure what was unpacked so far stays in the staging folder.
-std::expected<void, std::string> unpack_package(const std::string& package,
-                                                const platform::HeldFolder& staging);
+[[nodiscard]] std::expected<void, std::string> unpack_package(const std::string& package,
+                                                              const platform::HeldFolder& staging);
 
 // The failure of an entry whose content disagrees with its header.
 inline constexpr std::string_view damaged_entry = "Archive entry is damaged: ";

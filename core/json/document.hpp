@@ -12,7 +12,7 @@ namespace sorvel::json {
 // Reads `text` as one T and refuses anything but whitespace after it ("trailing characters").
 // The error is the reader's message with " at line L column C".
 template <class T>
-std::expected<T, std::string> parse_document(std::string_view text) {
+[[nodiscard]] std::expected<T, std::string> parse_document(std::string_view text) {
     TextReader r(text);
     T value{};
     if (!read_value(r, value)) return std::unexpected(error_text(text, r.take_error()));

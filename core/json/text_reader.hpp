@@ -73,9 +73,9 @@ public:
 
     // Whether a step has failed, and its error.
     bool failed() const { return failed_; }
-    const Error& error() const { return error_; }
+    [[nodiscard]] const Error& error() const { return error_; }
     // The error with the cursor as its position when it has none yet (for the top-level entry).
-    Error take_error();
+    [[nodiscard]] Error take_error();
 
     // Skips whitespace and returns the next byte without taking it, or end_of_text.
     // Always inlined: it is the reader's most frequent step. A line break and the indentation

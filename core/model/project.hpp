@@ -64,10 +64,11 @@ struct PendingSave {
 
 // Reads a manifest's whole text as one Project followed by nothing but whitespace. The error is
 // the reader's message followed by " at line L column C".
-std::expected<Project, std::string> parse_project_json(std::string_view text);
+[[nodiscard]] std::expected<Project, std::string> parse_project_json(std::string_view text);
 
 // Reads a journal's whole text as one PendingSave, by the same rules as parse_project_json.
-std::expected<PendingSave, std::string> parse_pending_save_json(std::string_view text);
+[[nodiscard]] std::expected<PendingSave, std::string> parse_pending_save_json(
+    std::string_view text);
 
 }  // namespace sorvel::model
 

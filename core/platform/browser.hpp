@@ -15,6 +15,6 @@ namespace sorvel::platform {
 // (or, on Windows, refuses the address); an address holding a NUL byte is refused. Gives the
 // opener's process, whose exit code tells whether it could open the address, or none when there
 // is nothing to watch (Windows: the shell has answered already).
-OsResult<std::optional<WatchedProcess>> open_in_browser(std::string_view address);
+[[nodiscard]] OsResult<std::optional<WatchedProcess>> open_in_browser(std::string_view address);
 
 }  // namespace sorvel::platform

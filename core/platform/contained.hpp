@@ -20,6 +20,6 @@ struct ContainedFile {
 // and the open file is the one whose place was checked. A named
 // pipe does not block the open. The entry may be a folder or anything else: the caller checks
 // metadata(file).
-OsResult<ContainedFile> open_within(std::string_view root, std::string_view relative);
+[[nodiscard]] OsResult<ContainedFile> open_within(std::string_view root, std::string_view relative);
 
 }  // namespace sorvel::platform

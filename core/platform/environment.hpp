@@ -19,9 +19,10 @@ std::optional<std::string> environment_variable(std::string_view name);
 
 // Sets the variable (to the empty value as well). A name that is empty or holds `=` or a NUL, and
 // a value holding a NUL, fail with the system's invalid-argument error.
-OsResult<void> set_environment_variable(std::string_view name, std::string_view value);
+[[nodiscard]] OsResult<void> set_environment_variable(std::string_view name,
+                                                      std::string_view value);
 
 // Removes the variable; removing one that is not set is success.
-OsResult<void> unset_environment_variable(std::string_view name);
+[[nodiscard]] OsResult<void> unset_environment_variable(std::string_view name);
 
 }  // namespace sorvel::platform

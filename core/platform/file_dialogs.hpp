@@ -31,12 +31,13 @@ using DialogResult = OsResult<std::optional<std::string>>;
 
 // Each dialog has no starting folder, shows `title` (none when empty) and blocks until the user
 // closes it.
-DialogResult open_file_dialog(DialogOwner owner, const std::optional<DialogFilter>& filter,
-                              std::string_view title);
+[[nodiscard]] DialogResult open_file_dialog(DialogOwner owner,
+                                            const std::optional<DialogFilter>& filter,
+                                            std::string_view title);
 // Proposes `default_name`; no filter. The dialog asks before an existing file is chosen.
-DialogResult save_file_dialog(DialogOwner owner, std::string_view default_name,
-                              std::string_view title);
-DialogResult pick_folder_dialog(DialogOwner owner, std::string_view title);
+[[nodiscard]] DialogResult save_file_dialog(DialogOwner owner, std::string_view default_name,
+                                            std::string_view title);
+[[nodiscard]] DialogResult pick_folder_dialog(DialogOwner owner, std::string_view title);
 
 // The extensions of program files on this system, for a filter that offers programs: "exe" on
 // Windows, none on POSIX (where a program is any file that may be executed, with any name).
@@ -59,7 +60,8 @@ std::vector<std::string> zenity_folder_arguments(DialogOwner owner, std::string_
 
 // Runs the dialog program with the arguments and reads its answer (zenity_choice); a program that
 // cannot start fails with the system's text.
-DialogResult run_dialog_program(std::string_view program, std::span<const std::string> arguments);
+[[nodiscard]] DialogResult run_dialog_program(std::string_view program,
+                                              std::span<const std::string> arguments);
 
 // The chosen path from zenity's exit code and output: the output with one final line feed
 // removed when zenity ended with 0 and gave a path; none otherwise (1 is a cancel; any other

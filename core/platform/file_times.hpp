@@ -20,9 +20,9 @@ inline constexpr FileTime file_time_units_per_second = 1'000'000'000;
 #endif
 
 // The last-modification time of the entry, following links.
-OsResult<FileTime> modification_time(std::string_view path);
+[[nodiscard]] OsResult<FileTime> modification_time(std::string_view path);
 
 // Sets the last-modification time of the entry (following links) and leaves its other times.
-OsResult<void> set_modification_time(std::string_view path, FileTime time);
+[[nodiscard]] OsResult<void> set_modification_time(std::string_view path, FileTime time);
 
 }  // namespace sorvel::platform

@@ -38,7 +38,7 @@ template <class T>
 using OsResult = std::expected<T, OsError>;
 
 // The error of a system error code, with its text.
-OsError os_error(std::uint32_t code);
+[[nodiscard]] OsError os_error(std::uint32_t code);
 
 // ---- Paths --------------------------------------------------------------------------------
 
@@ -79,7 +79,7 @@ std::optional<std::string> parent_path(std::string_view path);
 std::string join_path(std::string_view base, std::string_view relative);
 
 // The path made absolute against the current folder; an absolute path is returned unchanged.
-OsResult<std::string> absolute_path(std::string_view path);
+[[nodiscard]] OsResult<std::string> absolute_path(std::string_view path);
 
 // The path as it is shown in messages: invalid UTF-8 sequences become U+FFFD.
 std::string display_path(std::string_view path);
@@ -100,11 +100,11 @@ struct Metadata {
 };
 
 // The entry's metadata, following links.
-OsResult<Metadata> metadata(std::string_view path);
+[[nodiscard]] OsResult<Metadata> metadata(std::string_view path);
 
 // Whether the entry exists (following links): false when it or a folder on the way is missing;
 // any other failure of the question is an error.
-OsResult<bool> exists(std::string_view path);
+[[nodiscard]] OsResult<bool> exists(std::string_view path);
 
 // Whether a regular file stands at the path (following links); false for anything else and
 // whenever its metadata cannot be read.
@@ -112,7 +112,7 @@ bool is_file(std::string_view path);
 
 // The absolute path with every link (and on Windows every junction) resolved; on Windows in the
 // extended-length form that begins with `\\?\`. Fails when the entry does not exist.
-OsResult<std::string> canonical(std::string_view path);
+[[nodiscard]] OsResult<std::string> canonical(std::string_view path);
 
 // ---- Files --------------------------------------------------------------------------------
 
@@ -132,14 +132,14 @@ public:
     void close() noexcept;
 
     // Reads up to `buffer.size()` bytes; 0 at the end of the file.
-    OsResult<std::size_t> read(std::span<char> buffer);
+    [[nodiscard]] OsResult<std::size_t> read(std::span<char> buffer);
     // Reads up to `buffer.size()` bytes from `offset` on (fewer only at the end of the file); the
     // position of read() afterwards is unspecified.
     [[nodiscard]] OsResult<std::size_t> read_at(std::uint64_t offset, std::span<char> buffer);
     // Writes every byte or fails.
-    OsResult<void> write_all(std::string_view bytes);
+    [[nodiscard]] OsResult<void> write_all(std::string_view bytes);
     // Flushes the file's data and metadata to the disk (fsync / FlushFileBuffers).
-    OsResult<void> sync();
+    [[nodiscard]] OsResult<void> sync();
 
 private:
     static constexpr std::intptr_t invalid = -1;
@@ -148,9 +148,9 @@ private:
 };
 
 // The metadata of an open file.
-OsResult<Metadata> metadata(const File& file);
+[[nodiscard]] OsResult<Metadata> metadata(const File& file);
 
-OsResult<File> open_for_reading(std::string_view path);
+[[nodiscard]] OsResult<File> open_for_reading(std::string_view path);
 
 // A file open for reading with the metadata read from it once it was open.
 struct OpenRegularFile {
@@ -162,33 +162,33 @@ struct OpenRegularFile {
 // `not_regular`; a folder fails as reading it would.
 [[nodiscard]] OsResult<OpenRegularFile> open_regular(std::string_view path);
 // Creates or truncates the file and opens it for writing.
-OsResult<File> create_or_truncate(std::string_view path);
+[[nodiscard]] OsResult<File> create_or_truncate(std::string_view path);
 // Creates a new file for writing; fails with `already_exists` when the name is taken, without
 // opening what stands there. `temporary` marks the file with the system's temporary attribute
 // where there is one. The file gets `permissions` (see Metadata) without ever being more open
 // than the owner alone until then, or else the usual permissions of new files (on POSIX
 // 0666 less the umask).
-OsResult<File> create_new(std::string_view path, bool temporary,
-                          std::optional<std::uint32_t> permissions = std::nullopt);
+[[nodiscard]] OsResult<File> create_new(std::string_view path, bool temporary,
+                                        std::optional<std::uint32_t> permissions = std::nullopt);
 
 // Moves the file `from` over `to` in one step, replacing an existing file; never copies across
 // volumes. A file marked temporary is given normal attributes first (and marked again when the
 // move fails).
-OsResult<void> replace_file(std::string_view from, std::string_view to);
+[[nodiscard]] OsResult<void> replace_file(std::string_view from, std::string_view to);
 
-OsResult<void> remove_file(std::string_view path);
+[[nodiscard]] OsResult<void> remove_file(std::string_view path);
 
 // ---- Folders ------------------------------------------------------------------------------
 
 // Creates one folder; fails with `already_exists` when the name is taken.
-OsResult<void> create_folder(std::string_view path);
+[[nodiscard]] OsResult<void> create_folder(std::string_view path);
 
 // Creates the folder and every missing folder above it; an existing folder is success.
-OsResult<void> create_folders(std::string_view path);
+[[nodiscard]] OsResult<void> create_folders(std::string_view path);
 
 // Renames the folder `from` to `to` in one step, and fails when anything (a file, or a folder,
 // empty or not) stands at `to`: an existing entry is never replaced.
-OsResult<void> move_folder_no_replace(std::string_view from, std::string_view to);
+[[nodiscard]] OsResult<void> move_folder_no_replace(std::string_view from, std::string_view to);
 
 // Removes the entry and, for a folder, everything in it; links are removed, never followed.
 // Errors are ignored: this is the last resort of a cleanup.
@@ -197,11 +197,11 @@ void remove_tree(std::string_view path) noexcept;
 // ---- Randomness and digests ---------------------------------------------------------------
 
 // Fills `bytes` from the system's cryptographic random source.
-OsResult<void> random_bytes(std::span<std::uint8_t> bytes);
+[[nodiscard]] OsResult<void> random_bytes(std::span<std::uint8_t> bytes);
 
 using Sha256Digest = std::array<std::uint8_t, 32>;
 
 // The SHA-256 digest (FIPS 180-4) of `bytes`; the error names what failed.
-std::expected<Sha256Digest, std::string> sha256(std::string_view bytes);
+[[nodiscard]] std::expected<Sha256Digest, std::string> sha256(std::string_view bytes);
 
 }  // namespace sorvel::platform

@@ -15,6 +15,6 @@ namespace sorvel::platform {
 // start; a path holding a NUL byte is refused. Gives the process to watch for a failed exit, or
 // none where the exit code tells nothing (explorer.exe ends with 1 also when it showed the
 // folder).
-OsResult<std::optional<WatchedProcess>> show_folder(std::string_view folder);
+[[nodiscard]] OsResult<std::optional<WatchedProcess>> show_folder(std::string_view folder);
 
 }  // namespace sorvel::platform

@@ -23,6 +23,6 @@ struct ListedEntry {
 // The entries of the folder, without "." and "..", in the order the system lists them. An entry
 // whose kind cannot be learned is left out; a failure while reading the listing ends it with the
 // entries read so far. Fails only when the folder cannot be opened for listing.
-OsResult<std::vector<ListedEntry>> list_folder(std::string_view path);
+[[nodiscard]] OsResult<std::vector<ListedEntry>> list_folder(std::string_view path);
 
 }  // namespace sorvel::platform

@@ -24,15 +24,16 @@ namespace sorvel::platform {
 // and thread handles are closed at once. A program that cannot be executed fails with the
 // system's text (for example "No such file or directory (os error 2)"); so does an argument or
 // program path holding a NUL byte.
-OsResult<void> start_detached(std::string_view program, std::span<const std::string> arguments);
+[[nodiscard]] OsResult<void> start_detached(std::string_view program,
+                                            std::span<const std::string> arguments);
 
 // A program started with its standard input, output and error on the null device (on Windows
 // also without a console window). Dropping the value of a process that is still running
 // terminates it (see terminate).
 class WatchedProcess {
 public:
-    static OsResult<WatchedProcess> start(std::string_view program,
-                                          std::span<const std::string> arguments);
+    [[nodiscard]] static OsResult<WatchedProcess> start(std::string_view program,
+                                                        std::span<const std::string> arguments);
 
     WatchedProcess(WatchedProcess&& other) noexcept
         : native_(std::exchange(other.native_, invalid)), exit_code_(other.exit_code_) {}
@@ -43,10 +44,10 @@ public:
 
     // The exit code once the process has ended, or none while it runs; never blocks. A POSIX
     // child ended by a signal has the code 128 + the signal's number, so it is never 0.
-    OsResult<std::optional<std::uint32_t>> try_exit_code();
+    [[nodiscard]] OsResult<std::optional<std::uint32_t>> try_exit_code();
 
     // Blocks until the process ends and gives its exit code (as try_exit_code).
-    OsResult<std::uint32_t> wait();
+    [[nodiscard]] OsResult<std::uint32_t> wait();
 
     // Ends the process at once (SIGKILL; TerminateProcess) unless it has ended already, and
     // collects it, so no zombie remains. Does nothing after the exit code is known.
@@ -76,8 +77,8 @@ struct ProgramOutput {
 // device, on Windows no console window), reads its standard output through a pipe to the end and
 // waits for it. Blocks until the program ends. A program that cannot be executed fails with the
 // system's text.
-OsResult<ProgramOutput> run_for_output(std::string_view program,
-                                       std::span<const std::string> arguments);
+[[nodiscard]] OsResult<ProgramOutput> run_for_output(std::string_view program,
+                                                     std::span<const std::string> arguments);
 
 // The Windows command line of `program` and `arguments`, quoted so that the C runtime's parser
 // (and CommandLineToArgvW) splits it back into exactly these texts: the program's name is put

@@ -9,6 +9,6 @@ namespace sorvel::platform {
 
 // The absolute path of the running program's executable file (/proc/self/exe on Linux,
 // GetModuleFileNameW on Windows).
-OsResult<std::string> current_program_path();
+[[nodiscard]] OsResult<std::string> current_program_path();
 
 }  // namespace sorvel::platform

@@ -15,7 +15,7 @@ constexpr std::string_view name_alphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 // `prefix` and temp_random_chars characters drawn evenly from name_alphabet.
-OsResult<std::string> random_name(std::string_view prefix) {
+[[nodiscard]] OsResult<std::string> random_name(std::string_view prefix) {
     std::string name(prefix);
     std::array<std::uint8_t, 32> pool{};
     std::size_t used = pool.size();
@@ -38,7 +38,7 @@ std::string at_path(const OsError& error, std::string_view path) {
 // Draws names in `folder` until `make` creates one; `make` fails with `already_exists` when the
 // name is taken. Returns the created entry's path and what `make` produced.
 template <class Make>
-auto create_unique(std::string_view folder, std::string_view prefix, Make make)
+[[nodiscard]] auto create_unique(std::string_view folder, std::string_view prefix, Make make)
     -> std::expected<std::pair<std::string, typename decltype(make(""))::value_type>, std::string> {
     auto base = absolute_path(folder);
     if (!base) return std::unexpected(at_path(base.error(), folder));
@@ -128,6 +128,7 @@ OsResult<void> TempFile::persist(std::string_view destination) {
 
 void TempFile::discard() noexcept {
     file_.close();
+    // Dropping cannot fail: a file that cannot be removed stays behind.
     if (named_ && !path_.empty()) (void)remove_file(path_);
     path_.clear();
 }

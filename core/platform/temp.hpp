@@ -25,7 +25,7 @@ inline constexpr std::size_t temp_name_tries = 65536;
 // "too many temporary files exist at path \"<folder>\"" when every name drawn was taken.
 class TempFile {
 public:
-    static std::expected<TempFile, std::string> create_in(
+    [[nodiscard]] static std::expected<TempFile, std::string> create_in(
         std::string_view folder, std::string_view prefix,
         std::optional<std::uint32_t> permissions = std::nullopt);
     TempFile(TempFile&& other) noexcept
@@ -42,19 +42,19 @@ public:
     const std::string& path() const { return path_; }
 
     // Writes every byte; the error is "<system text> at path \"<path>\"".
-    std::expected<void, std::string> write_all(std::string_view bytes);
-    OsResult<void> sync() { return file_.sync(); }
+    [[nodiscard]] std::expected<void, std::string> write_all(std::string_view bytes);
+    [[nodiscard]] OsResult<void> sync() { return file_.sync(); }
 
     // Names an unnamed file, closes the file and moves it over `destination` (see
     // replace_file). On success the file belongs to the destination; on failure it is still
     // removed when dropped.
-    OsResult<void> persist(std::string_view destination);
+    [[nodiscard]] OsResult<void> persist(std::string_view destination);
 
 private:
     TempFile(File file, std::string path, bool named)
         : file_(std::move(file)), path_(std::move(path)), named_(named) {}
     void discard() noexcept;
-    OsResult<void> give_name();
+    [[nodiscard]] OsResult<void> give_name();
 
     File file_;
     std::string path_;
@@ -63,11 +63,11 @@ private:
 
 class TempFolder {
 public:
-    static std::expected<TempFolder, std::string> create_in(std::string_view folder,
-                                                            std::string_view prefix);
+    [[nodiscard]] static std::expected<TempFolder, std::string> create_in(std::string_view folder,
+                                                                          std::string_view prefix);
     // The same for a folder that only the current user may enter (create_private_folder).
-    static std::expected<TempFolder, std::string> create_private_in(std::string_view folder,
-                                                                    std::string_view prefix);
+    [[nodiscard]] static std::expected<TempFolder, std::string> create_private_in(
+        std::string_view folder, std::string_view prefix);
     TempFolder(TempFolder&& other) noexcept : path_(std::exchange(other.path_, {})) {}
     TempFolder& operator=(TempFolder&& other) noexcept;
     TempFolder(const TempFolder&) = delete;
@@ -79,11 +79,11 @@ public:
 
     // Moves the folder to `destination` with move_folder_no_replace. On success the folder
     // belongs to the destination; on failure it is still removed when dropped.
-    OsResult<void> persist_no_replace(std::string_view destination);
+    [[nodiscard]] OsResult<void> persist_no_replace(std::string_view destination);
 
 private:
     explicit TempFolder(std::string path) : path_(std::move(path)) {}
-    static std::expected<TempFolder, std::string> create_with(
+    [[nodiscard]] static std::expected<TempFolder, std::string> create_with(
         std::string_view folder, std::string_view prefix,
         OsResult<void> (*create)(std::string_view));
     void discard() noexcept;

@@ -27,7 +27,7 @@ std::string not_a_regular_file(std::string_view path) {
 
 // Reads up to `count` bytes into a string of exactly that size (short at the end of the file),
 // without filling it with zeros first: a regular file arrives in one read.
-fs::OsResult<std::string> read_up_to(fs::File& file, std::size_t count) {
+[[nodiscard]] fs::OsResult<std::string> read_up_to(fs::File& file, std::size_t count) {
     std::optional<fs::OsError> error;
     std::string bytes;
     bytes.resize_and_overwrite(count, [&](char* data, std::size_t room) {
@@ -50,8 +50,8 @@ fs::OsResult<std::string> read_up_to(fs::File& file, std::size_t count) {
 // Copies at most `size` bytes of `source` into `target`, so that a file that grows meanwhile
 // cannot make the copy endless. Reading errors are the system text alone; writing errors name
 // the temporary file.
-std::expected<void, std::string> copy_into(fs::File& source, std::uint64_t size,
-                                           fs::TempFile& target) {
+[[nodiscard]] std::expected<void, std::string> copy_into(fs::File& source, std::uint64_t size,
+                                                         fs::TempFile& target) {
     std::array<char, copy_chunk> buffer;
     while (size > 0) {
         auto count = source.read({buffer.data(), std::min<std::uint64_t>(buffer.size(), size)});
@@ -64,7 +64,8 @@ std::expected<void, std::string> copy_into(fs::File& source, std::uint64_t size,
 }
 
 // Flushes `temp` and moves it over `target`.
-std::expected<void, std::string> persist(fs::TempFile& temp, std::string_view target) {
+[[nodiscard]] std::expected<void, std::string> persist(fs::TempFile& temp,
+                                                       std::string_view target) {
     if (auto synced = temp.sync(); !synced) return std::unexpected(synced.error().text);
     if (auto moved = temp.persist(target); !moved) {
         return std::unexpected(persist_failed(moved.error()));
@@ -74,9 +75,9 @@ std::expected<void, std::string> persist(fs::TempFile& temp, std::string_view ta
 
 // Writes `bytes` to a new temporary file in `folder` with `permissions`, flushes it and moves
 // it over `target`.
-std::expected<void, std::string> write_through_temp(std::string_view folder,
-                                                    std::string_view target, std::string_view bytes,
-                                                    std::optional<std::uint32_t> permissions) {
+[[nodiscard]] std::expected<void, std::string> write_through_temp(
+    std::string_view folder, std::string_view target, std::string_view bytes,
+    std::optional<std::uint32_t> permissions) {
     auto temp = fs::TempFile::create_in(folder, temp_prefix, permissions);
     if (!temp) return std::unexpected(std::move(temp.error()));
     if (auto written = temp->write_all(bytes); !written) return written;
@@ -85,7 +86,8 @@ std::expected<void, std::string> write_through_temp(std::string_view folder,
 
 // Copies the regular file at `path` (links followed; a pipe never waited on, a device never
 // read) to `path` + ".bak", with its permissions.
-std::expected<void, std::string> make_backup(std::string_view folder, std::string_view path) {
+[[nodiscard]] std::expected<void, std::string> make_backup(std::string_view folder,
+                                                           std::string_view path) {
     auto source = fs::open_regular(path);
     if (!source) {
         if (source.error().kind == fs::ErrorKind::not_regular) {

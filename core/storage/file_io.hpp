@@ -28,15 +28,15 @@ inline constexpr std::string_view temp_prefix = ".tmp";
 // bytes, so a file that grows after its size was checked, a device or a pipe is refused as
 // well. Errors name the file: "<path>: <system text>" or "<path> exceeds the <limit>-byte limit".
 // Creates, changes and locks nothing.
-std::expected<std::string, std::string> read_file_limited(std::string_view path,
-                                                          std::uint64_t limit);
+[[nodiscard]] std::expected<std::string, std::string> read_file_limited(std::string_view path,
+                                                                        std::uint64_t limit);
 
 // The reading of read_file_limited from a file already open whose metadata reported `size`:
 // the size checked against the limit, the bytes read, errors naming `path`.
-std::expected<std::string, std::string> read_open_file_limited(platform::File& file,
-                                                               std::string_view path,
-                                                               std::uint64_t size,
-                                                               std::uint64_t limit);
+[[nodiscard]] std::expected<std::string, std::string> read_open_file_limited(platform::File& file,
+                                                                             std::string_view path,
+                                                                             std::uint64_t size,
+                                                                             std::uint64_t limit);
 
 // "<path> exceeds the <limit>-byte limit" and "<path>: <system text>".
 std::string exceeds_limit(std::string_view path, std::uint64_t limit);
@@ -49,7 +49,8 @@ std::string failed_at(std::string_view path, const platform::OsError& error);
 // to it, and the new file then replaces the link itself), and no more of it than its size. The new
 // file and the backup keep the permissions of the file they replace. Missing folders above the file
 // are created. On failure the destination is unchanged and no temporary file remains.
-std::expected<void, std::string> write_file_atomically(std::string_view path,
-                                                       std::string_view bytes, bool keep_backup);
+[[nodiscard]] std::expected<void, std::string> write_file_atomically(std::string_view path,
+                                                                     std::string_view bytes,
+                                                                     bool keep_backup);
 
 }  // namespace sorvel::storage

@@ -21,13 +21,13 @@ struct RecoveredSave {
 // against the manifest's project id. Gives none when there is no journal, the journal's project
 // and story text when every check passes, and otherwise the message of the first failed check.
 // The journal is only read: never changed, moved or removed.
-std::expected<std::optional<RecoveredSave>, std::string> recover_pending_save(
+[[nodiscard]] std::expected<std::optional<RecoveredSave>, std::string> recover_pending_save(
     std::string_view root, std::string_view manifest_id);
 
 // The journal checksum of a project and its story text: the SHA-256 digest, in 64 lower-case
 // hexadecimal digits, of the compact JSON array of the two, "[<compact project>,<source as a
 // JSON string>]".
-std::expected<std::string, std::string> compute_pending_save_checksum(const model::Project& project,
-                                                                      std::string_view source);
+[[nodiscard]] std::expected<std::string, std::string> compute_pending_save_checksum(
+    const model::Project& project, std::string_view source);
 
 }  // namespace sorvel::storage

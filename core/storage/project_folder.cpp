@@ -17,8 +17,8 @@ namespace fs = platform;
 
 // The folder's canonical path once `relative` is known to be safe: the first two checks of a file
 // inside the project, with their errors.
-std::expected<std::string, std::string> checked_root(std::string_view root,
-                                                     std::string_view relative) {
+[[nodiscard]] std::expected<std::string, std::string> checked_root(std::string_view root,
+                                                                   std::string_view relative) {
     if (!validate::is_safe_relative_path(relative)) {
         return std::unexpected("Unsafe project path: " + std::string(relative));
     }

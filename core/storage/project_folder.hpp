@@ -30,20 +30,20 @@ struct OpenedProject {
 // the folder cannot be canonicalised, "Missing <relative>: <system text>", and
 // "Path must be a file inside the project: <relative>" for a folder, or for a file that a link
 // places outside the project.
-std::expected<std::string, std::string> resolve_project_file(std::string_view root,
-                                                             std::string_view relative);
+[[nodiscard]] std::expected<std::string, std::string> resolve_project_file(
+    std::string_view root, std::string_view relative);
 
 // Reads the regular file at `relative` inside the folder `root` with read_file_limited's
 // `limit`, through the very file whose place inside the folder was checked: swapping a name for
 // a link between the check and the read cannot make it read anything outside the folder. The
 // errors are those of resolve_project_file, then those of read_file_limited for the file's
 // canonical path.
-std::expected<std::string, std::string> read_project_file(std::string_view root,
-                                                          std::string_view relative,
-                                                          std::uint64_t limit);
+[[nodiscard]] std::expected<std::string, std::string> read_project_file(std::string_view root,
+                                                                        std::string_view relative,
+                                                                        std::uint64_t limit);
 
 // Reads the project in `folder`: its manifest, then either a valid interrupted-save journal or
 // the validated manifest with its story script. Reads only; the first failure is the message.
-std::expected<OpenedProject, std::string> open_project(std::string_view folder);
+[[nodiscard]] std::expected<OpenedProject, std::string> open_project(std::string_view folder);
 
 }  // namespace sorvel::storage

@@ -50,7 +50,8 @@ std::uint64_t unix_nanoseconds_now() {
     return since_epoch.count() < 0 ? 0 : static_cast<std::uint64_t>(since_epoch.count());
 }
 
-std::expected<void, std::string> write_new_file(const std::string& path, std::string_view bytes) {
+[[nodiscard]] std::expected<void, std::string> write_new_file(const std::string& path,
+                                                              std::string_view bytes) {
     auto file = fs::create_or_truncate(path);
     if (!file) return std::unexpected(std::move(file.error().text));
     if (auto written = file->write_all(bytes); !written) {
@@ -62,7 +63,8 @@ std::expected<void, std::string> write_new_file(const std::string& path, std::st
 }
 
 // Fills the temporary folder `folder` with the starter project under its new id and title.
-std::expected<void, std::string> fill_project(const std::string& folder, std::string_view title) {
+[[nodiscard]] std::expected<void, std::string> fill_project(const std::string& folder,
+                                                            std::string_view title) {
     auto project = model::parse_project_json(data::starter_manifest());
     if (!project) return std::unexpected(std::move(project.error()));
     project->id = new_project_id();

@@ -30,7 +30,7 @@ std::string new_project_id();
 // folder is built in a temporary folder beside it and appears with one rename that never
 // replaces an existing entry; on every failure before that nothing but missing parent folders
 // is left on disk.
-std::expected<OpenedProject, std::string> create_project_from_starter(std::string_view destination,
-                                                                      std::string_view title);
+[[nodiscard]] std::expected<OpenedProject, std::string> create_project_from_starter(
+    std::string_view destination, std::string_view title);
 
 }  // namespace sorvel::storage

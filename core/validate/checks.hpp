@@ -35,8 +35,8 @@ bool valid_value_binding(const std::map<std::string, model::StoryValue>& declare
 // The first problem of a gameplay action; `has_item` and `has_quest` answer whether a definition
 // with that id exists.
 template <class HasItem, class HasQuest>
-std::optional<std::string> gameplay_action_problem(const model::GameplayAction& action,
-                                                   HasItem has_item, HasQuest has_quest);
+[[nodiscard]] std::optional<std::string> gameplay_action_problem(
+    const model::GameplayAction& action, HasItem has_item, HasQuest has_quest);
 
 // Keyframes of a clip or an Animation component: `duration` finite in [0.01, 3600], 1 to 128
 // keys at strictly increasing times, each within [0, duration] with finite position and rotation,

@@ -21,7 +21,7 @@ using Messages = std::vector<std::string>;
 // the motion library), typed story values and numeric stats, characters, version, id, title, story
 // path, world, shared ids, fonts, asset paths, scene objects, dialogue panel, and last the screens
 // and their controls. Never stops at the first problem.
-Messages validate_project(const model::Project& project);
+[[nodiscard]] Messages validate_project(const model::Project& project);
 
 // Ids seen so far by check_project_id. The set refers to the texts it was given: they must outlive
 // it.
@@ -34,16 +34,16 @@ void check_project_id(Messages& messages, IdSet& ids, std::string_view id);
 // The motion library, the role screens, the autosave interval, the converted videos, the sprites
 // and, for every custom screen, its canvas scaler, video budget and the structure and components
 // of its nodes. Messages name screens, nodes and sprites by their name.
-Messages validate_canvas(const model::Project& project);
+[[nodiscard]] Messages validate_canvas(const model::Project& project);
 
 // The inventory budgets and the item and quest definitions.
-Messages validate_gameplay(const model::Project& project);
+[[nodiscard]] Messages validate_gameplay(const model::Project& project);
 
 // The first problem of one inventory or quest action against the gameplay's definitions, or none.
-std::optional<std::string> validate_gameplay_actions(const model::GameplayAction& action,
-                                                     const model::Gameplay& gameplay);
+[[nodiscard]] std::optional<std::string> validate_gameplay_actions(
+    const model::GameplayAction& action, const model::Gameplay& gameplay);
 
 // The motion library's budgets, clips, transitions, their references and the scene animators.
-Messages validate_motion_library(const model::Project& project);
+[[nodiscard]] Messages validate_motion_library(const model::Project& project);
 
 }  // namespace sorvel::validate

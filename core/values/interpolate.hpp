@@ -16,7 +16,7 @@ using StoryValues = std::map<std::string, model::StoryValue>;
 // is, a Bool by "Yes" or "No". `{{` gives `{` and `}}` gives `}`; any other brace stays as it is.
 // With no values at all the text comes back unchanged. Fails with one message naming the first
 // placeholder whose name has no value. Runs in time linear in the text and the output.
-std::expected<std::string, std::string> interpolate_story_values(std::string_view text,
-                                                                 const StoryValues& values);
+[[nodiscard]] std::expected<std::string, std::string> interpolate_story_values(
+    std::string_view text, const StoryValues& values);
 
 }  // namespace sorvel::values

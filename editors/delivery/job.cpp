@@ -43,7 +43,8 @@ JobPaths job_paths(std::string_view folder) {
 }
 
 // Creates the file (which must not exist yet) with `bytes`; the error is the system's text.
-std::expected<void, std::string> write_new_file(const std::string& path, std::string_view bytes) {
+[[nodiscard]] std::expected<void, std::string> write_new_file(const std::string& path,
+                                                              std::string_view bytes) {
     auto file = platform::create_new(path, /*temporary=*/false);
     if (!file) return std::unexpected(std::move(file.error().text));
     if (auto written = file->write_all(bytes); !written) {

@@ -90,7 +90,7 @@ public:
     }
 
     // The outcome when the worker has sent it, else none; a received outcome is given once.
-    std::optional<DeliveryOutcome> try_receive();
+    [[nodiscard]] std::optional<DeliveryOutcome> try_receive();
 
 private:
     std::future<DeliveryOutcome> outcomes_;
@@ -103,8 +103,8 @@ private:
 // folder behind, with the preferences' rule that is broken, the folder's creation error, the
 // system's error of a write, "path contains invalid UTF-8 characters", or "Could not start
 // download service: " and the system's error.
-std::expected<DeliveryTask, std::string> start_delivery_job(const studio::Preferences& preferences,
-                                                            std::optional<std::string> version);
+[[nodiscard]] std::expected<DeliveryTask, std::string> start_delivery_job(
+    const studio::Preferences& preferences, std::optional<std::string> version);
 
 // The text of the job's progress file, unchanged; the placeholder "Connecting to release
 // service…" while it cannot be read (not written yet, already removed, or not UTF-8).
@@ -117,7 +117,7 @@ const std::string& read_delivery_progress_at(DeliveryTask& task,
                                              std::chrono::steady_clock::time_point now);
 
 // Receives the outcome without waiting: the outcome, or none yet.
-std::optional<DeliveryOutcome> poll_delivery_outcome(DeliveryTask& task);
+[[nodiscard]] std::optional<DeliveryOutcome> poll_delivery_outcome(DeliveryTask& task);
 
 // Asks the job to stop. The task stays; the cancellation outcome arrives later and ends it.
 void cancel_delivery_job(const DeliveryTask& task);

@@ -15,6 +15,6 @@ inline constexpr std::string_view result_file_name = "result.json";
 inline constexpr std::string_view error_file_name = "error.txt";
 
 // The whole file, as bytes; the error is the system's.
-platform::OsResult<std::string> read_job_file(const std::string& path);
+[[nodiscard]] platform::OsResult<std::string> read_job_file(const std::string& path);
 
 }  // namespace sorvel::delivery

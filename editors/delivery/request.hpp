@@ -33,7 +33,8 @@ struct DeliveryRequest {
 
 // The request as one compact JSON object, without a final line break. Fails with "path contains
 // invalid UTF-8 characters" when one of its paths is not valid UTF-8.
-std::expected<std::string, std::string> write_delivery_request(const DeliveryRequest& request);
+[[nodiscard]] std::expected<std::string, std::string> write_delivery_request(
+    const DeliveryRequest& request);
 
 }  // namespace sorvel::delivery
 

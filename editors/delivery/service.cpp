@@ -15,14 +15,14 @@ constexpr bool windows = false;
 #endif
 
 // Windows PowerShell 5.1, by its full path in the system folder.
-platform::OsResult<std::string> powershell_program() {
+[[nodiscard]] platform::OsResult<std::string> powershell_program() {
     auto system = platform::system_program_folder();
     if (!system) return system;
     return platform::join_path(*system, "WindowsPowerShell/v1.0/powershell.exe");
 }
 
 // The native delivery worker, in the folder of the running program.
-platform::OsResult<std::string> native_worker_program() {
+[[nodiscard]] platform::OsResult<std::string> native_worker_program() {
     auto program = platform::current_program_path();
     if (!program) return program;
     return platform::join_path(platform::parent_path(*program).value_or(""),

@@ -33,7 +33,7 @@ std::vector<std::string> service_arguments(std::string_view script_path,
                                            std::string_view request_path);
 
 // start_delivery_job with the given service.
-std::expected<DeliveryTask, std::string> start_delivery_job_with(
+[[nodiscard]] std::expected<DeliveryTask, std::string> start_delivery_job_with(
     const studio::Preferences& preferences, std::optional<std::string> version,
     const DeliveryService& service);
 

@@ -17,7 +17,7 @@ using delivery_outcome::Failed;
 constexpr std::string_view result_not_utf8_message = "stream did not contain valid UTF-8";
 
 // What a successful catalogue job hands back: its catalogue when it reads and is supported.
-DeliveryOutcome catalog_outcome(std::string_view text) {
+[[nodiscard]] DeliveryOutcome catalog_outcome(std::string_view text) {
     auto catalog = studio::parse_catalog_json(text);
     if (!catalog) return Failed{std::move(catalog.error())};
     if (catalog->schema != 1 || catalog->product != "SorvelEditor") {
@@ -27,7 +27,7 @@ DeliveryOutcome catalog_outcome(std::string_view text) {
 }
 
 // Terminates the process, waits for it to end and reports the cancellation.
-DeliveryOutcome cancel_job(DeliveryJob& job) {
+[[nodiscard]] DeliveryOutcome cancel_job(DeliveryJob& job) {
     job.process.terminate();
     return Failed{std::string(cancellation_message)};
 }
@@ -35,7 +35,7 @@ DeliveryOutcome cancel_job(DeliveryJob& job) {
 // Watches the process until it ends or the job is cancelled. The flag is read before the first
 // look and after each sleep, never between seeing the end and handling it: a process that has
 // ended is reported by its result.
-DeliveryOutcome watch(DeliveryJob& job) {
+[[nodiscard]] DeliveryOutcome watch(DeliveryJob& job) {
     if (job.cancel->load()) return cancel_job(job);
     for (;;) {
         auto exit_code = job.process.try_exit_code();

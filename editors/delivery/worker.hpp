@@ -33,6 +33,6 @@ struct DeliveryJob {
 void run_delivery_worker(DeliveryJob job) noexcept;
 
 // The outcome of a job whose process ended with `exit_code`, from its error or result file.
-DeliveryOutcome outcome_of_ended_job(const DeliveryJob& job, std::uint32_t exit_code);
+[[nodiscard]] DeliveryOutcome outcome_of_ended_job(const DeliveryJob& job, std::uint32_t exit_code);
 
 }  // namespace sorvel::delivery

@@ -186,7 +186,9 @@ public:
     bool running = false;
     void open(std::string_view) override {}
     void show_folder(std::string_view) override {}
-    std::vector<std::string> take_failures() override { return std::exchange(failures, {}); }
+    [[nodiscard]] std::vector<std::string> take_failures() override {
+        return std::exchange(failures, {});
+    }
     bool watching() const override { return running; }
 };
 

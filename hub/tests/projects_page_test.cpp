@@ -101,17 +101,18 @@ protected:
         // When set, remembering (once recorded) runs this instead of the stand-in.
         std::function<Outcome(studio::Library&, std::string_view, bool)> remember;
 
-        Outcome write_project_pin(std::string_view folder, std::string_view version) override {
+        [[nodiscard]] Outcome write_project_pin(std::string_view folder,
+                                                std::string_view version) override {
             test_.calls.emplace_back("pin");
             return StandIns::write_project_pin(folder, version);
         }
-        Outcome remember_project(studio::Library& library, std::string_view folder,
-                                 bool last) override {
+        [[nodiscard]] Outcome remember_project(studio::Library& library, std::string_view folder,
+                                               bool last) override {
             test_.calls.emplace_back("remember");
             if (remember) return remember(library, folder, last);
             return StandIns::remember_project(library, folder, last);
         }
-        Outcome save_library(const studio::Library& library) override {
+        [[nodiscard]] Outcome save_library(const studio::Library& library) override {
             test_.calls.emplace_back("save");
             if (test_.save_error) return std::unexpected(*test_.save_error);
             auto text = studio::write_library_pretty(library);

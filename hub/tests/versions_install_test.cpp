@@ -32,10 +32,11 @@ using namespace worker::testing;
 // against the loopback service's publisher.
 class DeliveringStandIns : public fixtures::StandIns {
 public:
-    Outcome register_installation(studio::Library& library, std::string_view folder) override {
+    [[nodiscard]] Outcome register_installation(studio::Library& library,
+                                                std::string_view folder) override {
         return editors::register_installation(library, folder);
     }
-    std::expected<delivery::DeliveryTask, std::string> start_delivery_job(
+    [[nodiscard]] std::expected<delivery::DeliveryTask, std::string> start_delivery_job(
         const studio::Preferences& preferences, std::optional<std::string> version) override {
         return delivery::start_delivery_job_with(preferences, std::move(version),
                                                  {.script = data::delivery_script(),

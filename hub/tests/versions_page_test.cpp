@@ -84,7 +84,7 @@ public:
     std::vector<std::optional<std::string>> requested;  // the versions of the jobs started
     platform::OsResult<std::string> program = std::string(SORVEL_DELIVERY_STAND_IN);
 
-    std::expected<delivery::DeliveryTask, std::string> start_delivery_job(
+    [[nodiscard]] std::expected<delivery::DeliveryTask, std::string> start_delivery_job(
         const studio::Preferences& preferences, std::optional<std::string> version) override {
         requested.push_back(version);
         return delivery::start_delivery_job_with(
@@ -188,7 +188,8 @@ TEST_F(VersionsPage, ReviewModeChecksAndInstallsButAddsNoFolder) {
 // Stand-ins that register installations as the editors do.
 class RegisteringStandIns : public fixtures::StandIns {
 public:
-    Outcome register_installation(studio::Library& library, std::string_view folder) override {
+    [[nodiscard]] Outcome register_installation(studio::Library& library,
+                                                std::string_view folder) override {
         ++registrations;
         return editors::register_installation(library, folder);
     }

@@ -19,9 +19,9 @@
 #include "kit/widgets.hpp"
 #include "look/accent_look.hpp"
 #include "testing/base/scratch_folder.hpp"
+#include "testing/window/stepped_time.hpp"
 #include "ui/app.hpp"
 #include "ui/image_file.hpp"
-#include "testing/window/stepped_time.hpp"
 
 namespace sorvel::studio_ui {
 namespace {

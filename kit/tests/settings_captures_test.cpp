@@ -17,9 +17,9 @@
 #include "look/studio_style.hpp"
 #include "testing/base/scratch_folder.hpp"
 #include "testing/studio/fake_file_dialogs.hpp"
+#include "testing/window/stepped_time.hpp"
 #include "ui/app.hpp"
 #include "ui/image_file.hpp"
-#include "testing/window/stepped_time.hpp"
 
 namespace sorvel::studio_ui {
 namespace {

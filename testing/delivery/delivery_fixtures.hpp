@@ -113,7 +113,7 @@ bool wait_until(Done done, std::chrono::milliseconds limit = std::chrono::second
 }
 
 // Polls the task until its outcome arrives (at most `limit`).
-inline std::optional<DeliveryOutcome> wait_for_outcome(
+[[nodiscard]] inline std::optional<DeliveryOutcome> wait_for_outcome(
     DeliveryTask& task, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     std::optional<DeliveryOutcome> outcome;
     wait_until([&] { return (outcome = poll_delivery_outcome(task)).has_value(); }, limit);

@@ -51,7 +51,7 @@ public:
         return s;
     }
 
-    std::expected<studio::Library, std::string> load_library() override {
+    [[nodiscard]] std::expected<studio::Library, std::string> load_library() override {
         ++loads;
         if (!library_on_disk) return std::unexpected("unreadable library");
         return *library_on_disk;
@@ -60,36 +60,39 @@ public:
         ++scans;
         for (const auto& installation : found) library.installations.push_back(installation);
     }
-    Outcome register_installation(studio::Library& library, std::string_view) override {
+    [[nodiscard]] Outcome register_installation(studio::Library& library,
+                                                std::string_view) override {
         ++registrations;
         for (const auto& installation : found) library.installations.push_back(installation);
         return fail(register_error);
     }
-    Outcome create_project(std::string_view folder, std::string_view) override {
+    [[nodiscard]] Outcome create_project(std::string_view folder, std::string_view) override {
         ++creations;
         created_folders.emplace_back(folder);
         return fail(create_error);
     }
-    Outcome write_project_pin(std::string_view, std::string_view version) override {
+    [[nodiscard]] Outcome write_project_pin(std::string_view, std::string_view version) override {
         ++pins;
         pinned_versions.emplace_back(version);
         return fail(pin_error);
     }
-    Outcome remember_project(studio::Library& library, std::string_view folder, bool) override {
+    [[nodiscard]] Outcome remember_project(studio::Library& library, std::string_view folder,
+                                           bool) override {
         ++remembers;
         if (remember_error) return fail(remember_error);
         library.projects.insert(library.projects.begin(),
                                 studio::ProjectEntry{std::string(folder), "", std::nullopt});
         return Outcome{};
     }
-    Outcome launch_editor(const studio::Library&, const studio::ProjectEntry& entry) override {
+    [[nodiscard]] Outcome launch_editor(const studio::Library&,
+                                        const studio::ProjectEntry& entry) override {
         ++launches;
         launched_roots.push_back(entry.root);
         return fail(launch_error);
     }
     // The stand-ins keep no library file: saving succeeds and writes nothing.
-    Outcome save_library(const studio::Library&) override { return Outcome{}; }
-    std::expected<delivery::DeliveryTask, std::string> start_delivery_job(
+    [[nodiscard]] Outcome save_library(const studio::Library&) override { return Outcome{}; }
+    [[nodiscard]] std::expected<delivery::DeliveryTask, std::string> start_delivery_job(
         const studio::Preferences&, std::optional<std::string>) override {
         ++starts;
         if (start_error) return std::unexpected(*start_error);
@@ -98,7 +101,7 @@ public:
     }
 
 private:
-    static Outcome fail(const std::optional<std::string>& error) {
+    [[nodiscard]] static Outcome fail(const std::optional<std::string>& error) {
         if (error) return std::unexpected(*error);
         return {};
     }

@@ -55,8 +55,8 @@ studio::Catalog versions_catalog();
 
 // Runs the hub window on the scenario's state until its capture is saved at `image_path`: on the
 // steady clock, or on the time `driver` holds (which the hub's preferences reload reads as well).
-std::expected<void, std::string> run_scenario(std::string_view scenario,
-                                              const std::string& image_path,
-                                              const ui::FrameDriver* driver = nullptr);
+[[nodiscard]] std::expected<void, std::string> run_scenario(
+    std::string_view scenario, const std::string& image_path,
+    const ui::FrameDriver* driver = nullptr);
 
 }  // namespace sorvel::hub::fixtures

@@ -24,20 +24,21 @@ public:
     std::vector<std::string> save_names;
     std::vector<std::string> titles;  // of every dialog, in order
 
-    studio::DialogChoice open_file(const std::optional<studio::FileFilter>& filter,
-                                   std::string_view title) override {
+    [[nodiscard]] studio::DialogChoice open_file(const std::optional<studio::FileFilter>& filter,
+                                                 std::string_view title) override {
         opened.emplace_back("open");
         titles.emplace_back(title);
         open_filters.push_back(filter);
         return next();
     }
-    studio::DialogChoice save_file(std::string_view default_name, std::string_view title) override {
+    [[nodiscard]] studio::DialogChoice save_file(std::string_view default_name,
+                                                 std::string_view title) override {
         opened.emplace_back("save");
         titles.emplace_back(title);
         save_names.emplace_back(default_name);
         return next();
     }
-    studio::DialogChoice pick_folder(std::string_view title) override {
+    [[nodiscard]] studio::DialogChoice pick_folder(std::string_view title) override {
         opened.emplace_back("folder");
         titles.emplace_back(title);
         return next();
@@ -46,7 +47,7 @@ public:
     void attach_to(std::uintptr_t window) override { owner = window; }
 
 private:
-    studio::DialogChoice next() {
+    [[nodiscard]] studio::DialogChoice next() {
         if (answers.empty()) return std::optional<std::string>();
         auto answer = std::move(answers.front());
         answers.pop_front();

@@ -42,7 +42,7 @@ std::unexpected<OsError> leads_outside() {
     return std::unexpected(std::move(error));
 }
 
-OsResult<File> open_folder(std::string_view path) {
+[[nodiscard]] OsResult<File> open_folder(std::string_view path) {
     const auto name = posix::c_path(path);
     if (!name) return std::unexpected(name.error());
     const int fd = open_at(AT_FDCWD, name->c_str(), folder_flags);
@@ -78,7 +78,7 @@ void push_components(std::vector<std::string>& pending, std::string_view path) {
     }
 }
 
-OsResult<ContainedFile> adopt(int fd, std::string path) {
+[[nodiscard]] OsResult<ContainedFile> adopt(int fd, std::string path) {
     auto file = posix::adopt_for_reading(fd);
     if (!file) return std::unexpected(std::move(file.error()));
     return ContainedFile{std::move(*file), std::move(path)};

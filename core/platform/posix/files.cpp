@@ -18,7 +18,7 @@ int fd_of(std::intptr_t native) {
     return static_cast<int>(native);
 }
 
-OsResult<File> open_file(std::string_view path, int flags, mode_t mode = 0666) {
+[[nodiscard]] OsResult<File> open_file(std::string_view path, int flags, mode_t mode = 0666) {
     const auto name = posix::c_path(path);
     if (!name) return std::unexpected(name.error());
     const int fd = posix::open_at(AT_FDCWD, name->c_str(), flags | O_CLOEXEC, mode);
@@ -26,7 +26,7 @@ OsResult<File> open_file(std::string_view path, int flags, mode_t mode = 0666) {
     return File(fd);
 }
 
-OsResult<void> set_blocking(int fd) {
+[[nodiscard]] OsResult<void> set_blocking(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail();
     return {};
@@ -43,7 +43,7 @@ Metadata metadata_of(const struct stat& info) {
 
 // Opened without blocking so that a named pipe without a writer cannot hang the caller, then
 // switched back to blocking reads.
-OsResult<File> open_without_blocking(std::string_view path, int flags) {
+[[nodiscard]] OsResult<File> open_without_blocking(std::string_view path, int flags) {
     auto file = open_file(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | flags);
     if (!file) return file;
     if (auto blocking = set_blocking(fd_of(file->native())); !blocking) {
@@ -157,6 +157,7 @@ OsResult<File> create_new(std::string_view path, bool /*temporary: no such attri
     if (!file) return file;
     if (auto kept = posix::set_permissions(fd_of(file->native()), permissions); !kept) {
         file->close();
+        // The half-made file goes; the permissions' error is the one reported.
         (void)remove_file(path);
         return std::unexpected(std::move(kept.error()));
     }

@@ -28,7 +28,7 @@ bool name_stands_for(const std::string& path, FolderIdentity identity) {
            identity_of_stat(info) == identity;
 }
 
-OsError name_replaced_error() {
+[[nodiscard]] OsError name_replaced_error() {
     OsError error = os_error(ESTALE);
     error.kind = ErrorKind::replaced;
     return error;

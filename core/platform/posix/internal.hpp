@@ -16,7 +16,7 @@
 
 namespace sorvel::platform::posix {
 
-inline OsError last_error() {
+[[nodiscard]] inline OsError last_error() {
     return os_error(static_cast<std::uint32_t>(errno));
 }
 
@@ -26,7 +26,7 @@ inline std::unexpected<OsError> fail() {
 
 // The path as the C string that the system calls take. A NUL inside it would end the name early
 // and name another entry, so such a path fails with EINVAL.
-inline OsResult<std::string> c_path(std::string_view path) {
+[[nodiscard]] inline OsResult<std::string> c_path(std::string_view path) {
     if (path.find('\0') != std::string_view::npos) return std::unexpected(os_error(EINVAL));
     return std::string(path);
 }
@@ -43,23 +43,26 @@ inline int open_at(int folder, const char* name, int flags, mode_t mode = 0) {
 
 // The move of move_folder_no_replace for file systems that refuse a no-replace rename: the name
 // is claimed with an exclusive mkdir, and only that empty claim is then replaced by rename(2).
-OsResult<void> move_folder_by_claiming_name(std::string_view from, std::string_view to);
+[[nodiscard]] OsResult<void> move_folder_by_claiming_name(std::string_view from,
+                                                          std::string_view to);
 
 // Takes a descriptor opened without blocking and switches it to blocking reads.
-OsResult<File> adopt_for_reading(int fd);
+[[nodiscard]] OsResult<File> adopt_for_reading(int fd);
 
 // Opens `name` relative to the folder descriptor `folder` (AT_FDCWD: as open(2) does) for
 // reading without blocking on a named pipe, following a final link or not (a link then fails
 // with `not_regular`), and keeps it only when it is a regular file: a pipe or device fails with
 // `not_regular`, a folder with EISDIR.
-OsResult<OpenRegularFile> open_regular_at(int folder, std::string_view name, bool follow_links);
+[[nodiscard]] OsResult<OpenRegularFile> open_regular_at(int folder, std::string_view name,
+                                                        bool follow_links);
 
 // fchmod to `permissions` (0777 bits); nothing when there are none.
-OsResult<void> set_permissions(int fd, std::optional<std::uint32_t> permissions);
+[[nodiscard]] OsResult<void> set_permissions(int fd, std::optional<std::uint32_t> permissions);
 
 // open_within for kernels without openat2: a walk of the components, each opened with
 // O_NOFOLLOW from the folder before it; a link met on the way is read and its target walked
 // in its place, never above `root`.
-OsResult<ContainedFile> open_within_by_walk(std::string_view root, std::string_view relative);
+[[nodiscard]] OsResult<ContainedFile> open_within_by_walk(std::string_view root,
+                                                          std::string_view relative);
 
 }  // namespace sorvel::platform::posix

@@ -41,8 +41,9 @@ private:
 // output when `output` names a descriptor (which becomes the child's descriptor 1). The child gets
 // no descriptor above 2, an empty signal mask and the default action for SIGPIPE, whatever this
 // process uses.
-OsResult<pid_t> spawn(std::string_view program, std::span<const std::string> arguments, bool quiet,
-                      int output = -1) {
+[[nodiscard]] OsResult<pid_t> spawn(std::string_view program,
+                                    std::span<const std::string> arguments, bool quiet,
+                                    int output = -1) {
     std::vector<std::string> texts;
     texts.reserve(arguments.size() + 1);
     texts.emplace_back(program);

@@ -53,7 +53,7 @@ std::unexpected<OsError> com_failure(HRESULT result) {
 // Shows the dialog (set up by `prepare`) modal to `owner` and gives the file-system path of its
 // result; none when the user cancels.
 template <class Dialog, class Prepare>
-DialogResult show_dialog(DialogOwner owner, REFCLSID kind, Prepare&& prepare) {
+[[nodiscard]] DialogResult show_dialog(DialogOwner owner, REFCLSID kind, Prepare&& prepare) {
     const ComScope com;
     ComPtr<Dialog> dialog;
     if (HRESULT made = ::CoCreateInstance(kind, nullptr, CLSCTX_INPROC_SERVER, __uuidof(Dialog),

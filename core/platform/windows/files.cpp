@@ -20,7 +20,7 @@ HANDLE handle_of(std::intptr_t native) {
     return reinterpret_cast<HANDLE>(native);
 }
 
-OsResult<Metadata> metadata_of(HANDLE handle) {
+[[nodiscard]] OsResult<Metadata> metadata_of(HANDLE handle) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle, &info)) return fail();
     Metadata result;
@@ -34,7 +34,8 @@ OsResult<Metadata> metadata_of(HANDLE handle) {
     return result;
 }
 
-OsResult<File> open_file(std::string_view path, DWORD access, DWORD disposition, DWORD attributes) {
+[[nodiscard]] OsResult<File> open_file(std::string_view path, DWORD access, DWORD disposition,
+                                       DWORD attributes) {
     const auto name = windows::path_name(path);
     if (!name) return std::unexpected(name.error());
     const HANDLE handle =

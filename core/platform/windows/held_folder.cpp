@@ -47,7 +47,7 @@ bool name_stands_for(std::string_view path, FolderIdentity identity) {
     return entry.valid() && folder_identity(entry.get()) == identity;
 }
 
-OsError name_replaced_error() {
+[[nodiscard]] OsError name_replaced_error() {
     OsError error = os_error(ERROR_FILE_INVALID);
     error.kind = ErrorKind::replaced;
     return error;

@@ -24,14 +24,14 @@ std::string narrow(std::wstring_view text);
 
 // The UTF-16 name of a path for the system calls. A NUL inside the path would end the name early
 // and name another entry, so such a path fails with ERROR_INVALID_NAME.
-inline OsResult<std::wstring> path_name(std::string_view path) {
+[[nodiscard]] inline OsResult<std::wstring> path_name(std::string_view path) {
     if (path.find('\0') != std::string_view::npos) {
         return std::unexpected(os_error(ERROR_INVALID_NAME));
     }
     return wide(path);
 }
 
-inline OsError last_error() {
+[[nodiscard]] inline OsError last_error() {
     return os_error(static_cast<std::uint32_t>(::GetLastError()));
 }
 
@@ -56,7 +56,7 @@ private:
 };
 
 // The canonical path of the open file or folder (see canonical()).
-OsResult<std::string> final_path(HANDLE handle);
+[[nodiscard]] OsResult<std::string> final_path(HANDLE handle);
 
 // Opens an existing file or folder (links followed) without asking for access to its content,
 // for metadata and canonical paths. A path with a NUL fails with ERROR_INVALID_NAME as the last

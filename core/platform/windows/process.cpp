@@ -17,7 +17,8 @@ struct CallNames {
     std::wstring command_line;
 };
 
-OsResult<CallNames> call_names(std::string_view program, std::span<const std::string> arguments) {
+[[nodiscard]] OsResult<CallNames> call_names(std::string_view program,
+                                             std::span<const std::string> arguments) {
     const auto application = windows::path_name(program);
     if (!application) return std::unexpected(application.error());
     for (const std::string& argument : arguments) {
@@ -45,7 +46,7 @@ public:
         if (ready_) ::DeleteProcThreadAttributeList(list());
     }
 
-    OsResult<LPPROC_THREAD_ATTRIBUTE_LIST> build() {
+    [[nodiscard]] OsResult<LPPROC_THREAD_ATTRIBUTE_LIST> build() {
         SIZE_T size = 0;
         ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
         storage_.resize(size);
@@ -70,7 +71,8 @@ private:
 
 // Starts the program without a console window, with the three standard handles given, which are
 // the only handles it inherits. Gives the new process's handle; its thread handle is closed.
-OsResult<HANDLE> start_with_handles(CallNames& names, HANDLE input, HANDLE output, HANDLE error) {
+[[nodiscard]] OsResult<HANDLE> start_with_handles(CallNames& names, HANDLE input, HANDLE output,
+                                                  HANDLE error) {
     InheritList inherit(output == error ? std::vector<HANDLE>{input, output}
                                         : std::vector<HANDLE>{input, output, error});
     const auto attributes = inherit.build();

@@ -49,14 +49,14 @@ protected:
     ScratchFolder scratch;
     TemporaryFolderOverride temporary{scratch.path()};
 
-    std::expected<DeliveryTask, std::string> start(const StandIn& stand_in,
-                                                   std::optional<std::string> version = {}) {
+    [[nodiscard]] std::expected<DeliveryTask, std::string> start(
+        const StandIn& stand_in, std::optional<std::string> version = {}) {
         return start_delivery_job_with(valid_preferences(), std::move(version), stand_in.service());
     }
 
     // Runs the job to its outcome and checks that its folder is removed afterwards.
-    std::optional<DeliveryOutcome> run(const StandIn& stand_in,
-                                       std::optional<std::string> version = {}) {
+    [[nodiscard]] std::optional<DeliveryOutcome> run(const StandIn& stand_in,
+                                                     std::optional<std::string> version = {}) {
         auto task = start(stand_in, std::move(version));
         if (!task) {
             ADD_FAILURE() << task.error();
