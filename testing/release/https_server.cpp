@@ -47,18 +47,19 @@ bool write_all(SSL* ssl, std::string_view bytes) {
     return true;
 }
 
-// The request's path, from a request line "GET /path HTTP/1.1"; empty when none was read.
-std::string read_request_path(SSL* ssl) {
+// The request's path, from a request line "GET /path HTTP/1.1" (empty when the line has no path);
+// none when the connection ends or times out before the request's head is whole.
+std::optional<std::string> read_request_path(SSL* ssl) {
     std::string head;
     char buffer[4096];
     while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65'536) {
         const int count = SSL_read(ssl, buffer, sizeof buffer);
-        if (count <= 0) return {};
+        if (count <= 0) return std::nullopt;
         head.append(buffer, static_cast<std::size_t>(count));
     }
     const std::size_t first = head.find(' ');
     const std::size_t second = head.find(' ', first + 1);
-    if (first == std::string::npos || second == std::string::npos) return {};
+    if (first == std::string::npos || second == std::string::npos) return std::string{};
     return head.substr(first + 1, second - first - 1);
 }
 
@@ -137,7 +138,9 @@ void HttpsServer::accept_loop() {
         if (::poll(&listening, 1, static_cast<int>(poll_step.count())) <= 0) continue;
         const int socket = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (socket < 0) continue;
-        timeval timeout{2, 0};
+        // Generous: a client started on a loaded machine (PowerShell's runtime) may take seconds
+        // between the handshake and its request; the bound only frees a client that hangs.
+        timeval timeout{30, 0};
         ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
         connections_.emplace_back([this, socket] { serve(socket); });
@@ -147,13 +150,14 @@ void HttpsServer::accept_loop() {
 void HttpsServer::serve(int socket) {
     SSL* ssl = SSL_new(context_);
     SSL_set_fd(ssl, socket);
-    if (SSL_accept(ssl) == 1) {
-        const std::string path = read_request_path(ssl);
+    // A connection whose request never arrives whole gets no answer (not a 404 for an empty path).
+    std::optional<std::string> path;
+    if (SSL_accept(ssl) == 1 && (path = read_request_path(ssl))) {
         Response response;
         {
             const std::lock_guard lock(mutex_);
-            requested_.push_back(path);
-            const auto found = routes_.find(path);
+            requested_.push_back(*path);
+            const auto found = routes_.find(*path);
             if (found != routes_.end()) {
                 response = found->second;
             } else {
