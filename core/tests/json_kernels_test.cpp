@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/json/kernels.hpp"
-#include "core/tests/read_support.hpp"
-#include "core/tests/test_types.hpp"
+#include "testing/documents/read_support.hpp"
+#include "testing/documents/test_types.hpp"
 
 namespace sorvel::json {
 namespace {
