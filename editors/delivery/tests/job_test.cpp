@@ -51,8 +51,8 @@ protected:
 
     // A worker removes its job folder only after it has sent the outcome, so a test can end
     // while a worker is still removing it. The scratch folder is removed after every job folder
-    // is gone: two threads removing the same entries race, and the standard library's
-    // remove_all never returns when a file vanishes under it (seen with MinGW's libstdc++).
+    // is gone: two threads removing the same entries race, and MinGW's std::filesystem::remove_all
+    // was seen spinning for ever on a file that vanished under it.
     void TearDown() override {
         EXPECT_TRUE(wait_until([&] { return !holds_job_folder(scratch.path()); }))
             << "a job folder stays";
