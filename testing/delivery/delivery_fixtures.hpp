@@ -101,6 +101,21 @@ inline bool is_empty_folder(const std::string& folder) {
     return empty && !error;
 }
 
+// Whether the folder holds a job folder (a name beginning with job_folder_prefix). Entries may
+// vanish while it looks (a worker removing its job folder), so failures to look count as holding
+// one.
+inline bool holds_job_folder(const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::directory_iterator end;
+    for (std::filesystem::directory_iterator entry(sorvel::test::utf8_path(folder), error);
+         !error && entry != end; entry.increment(error)) {
+        if (sorvel::test::utf8_text(entry->path().filename()).starts_with(job_folder_prefix)) {
+            return true;
+        }
+    }
+    return static_cast<bool>(error);
+}
+
 // Checks `done` every 10 ms until it holds or `limit` has passed; whether it held.
 template <class Done>
 bool wait_until(Done done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {

@@ -49,6 +49,15 @@ protected:
     ScratchFolder scratch;
     TemporaryFolderOverride temporary{scratch.path()};
 
+    // A worker removes its job folder only after it has sent the outcome, so a test can end
+    // while a worker is still removing it. The scratch folder is removed after every job folder
+    // is gone: two threads removing the same entries race, and MinGW's std::filesystem::remove_all
+    // was seen spinning for ever on a file that vanished under it.
+    void TearDown() override {
+        EXPECT_TRUE(wait_until([&] { return !holds_job_folder(scratch.path()); }))
+            << "a job folder stays";
+    }
+
     [[nodiscard]] std::expected<DeliveryTask, std::string> start(
         const StandIn& stand_in, std::optional<std::string> version = {}) {
         return start_delivery_job_with(valid_preferences(), std::move(version), stand_in.service());
