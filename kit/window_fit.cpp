@@ -5,23 +5,65 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sorvel::studio_ui {
 namespace {
 
-// A user-sized window's sizes: the one the user gave it and the one set in the last frame.
+// A user-sized window's sizes: its own (the one the user gave it, or its first size) and the one
+// set in the last frame, which the main window's work area may have made smaller.
 struct KeptSize {
     ImVec2 wanted{0, 0};
     ImVec2 applied{0, 0};
 };
 
-ui::Id kept_size_id(std::string_view name) {
-    return ui::Id::of(std::string("sorvel.studio.window-size.") + std::string(name));
+using WriteSettings = void (*)(ImGuiContext*, ImGuiSettingsHandler*, ImGuiTextBuffer*);
+
+// The kept sizes of a context's user-sized windows, by window id, and the toolkit's writer of its
+// window entries, which writes them in the saved state at their own sizes.
+struct KeptSizes {
+    std::map<ImGuiID, KeptSize> windows;
+    WriteSettings write_windows = nullptr;
+};
+
+const ui::Id kept_sizes_id = ui::Id::of("sorvel.studio.window-sizes");
+
+// The toolkit's writer of window entries with each user-sized window at its own size in place of
+// the size fitted to the work area; the windows keep their fitted sizes.
+void write_windows_at_own_size(ImGuiContext* toolkit, ImGuiSettingsHandler* handler,
+                               ImGuiTextBuffer* out) {
+    const KeptSizes& kept = *static_cast<const KeptSizes*>(handler->UserData);
+    std::vector<std::pair<ImGuiWindow*, ImVec2>> fitted;
+    for (const auto& [id, size] : kept.windows) {
+        if (auto* window = static_cast<ImGuiWindow*>(toolkit->WindowsById.GetVoidPtr(id))) {
+            fitted.emplace_back(window, std::exchange(window->SizeFull, size.wanted));
+        }
+    }
+    kept.write_windows(toolkit, handler, out);
+    for (const auto& [window, size] : fitted) window->SizeFull = size;
 }
 
+// The context's kept sizes; made on first use, when the toolkit's window entries start to be
+// written through write_windows_at_own_size.
+KeptSizes& kept_sizes(ui::Context& context) {
+    return *context.data().get_or_insert_with<std::shared_ptr<KeptSizes>>(kept_sizes_id, [] {
+        auto kept = std::make_shared<KeptSizes>();
+        ImGuiSettingsHandler* handler = ImGui::FindSettingsHandler("Window");
+        kept->write_windows = std::exchange(handler->WriteAllFn, write_windows_at_own_size);
+        handler->UserData = kept.get();
+        return kept;
+    });
+}
+
+// The size in whole points, as the toolkit makes a constrained size.
 ImVec2 clamp_size(ImVec2 size, ImVec2 min, ImVec2 max) {
-    return {std::clamp(size.x, min.x, max.x), std::clamp(size.y, min.y, max.y)};
+    return {std::floor(std::clamp(size.x, min.x, max.x)),
+            std::floor(std::clamp(size.y, min.y, max.y))};
 }
 
 bool same(ImVec2 a, ImVec2 b) {
@@ -52,11 +94,9 @@ void fit_next_window(ui::Context& context, std::string_view name, const WindowLi
         size.y = std::clamp(ImGui::CalcWindowNextAutoFitSize(window).y, min.y, max.y);
     }
     if (limits.user_sized) {
-        KeptSize& kept =
-            context.data().get_or_insert_with<KeptSize>(kept_size_id(name), [size, &limits] {
-                const bool known = size.x > 0 && size.y > 0;
-                return KeptSize{.wanted = known ? size : limits.first_size, .applied = {}};
-            });
+        auto [entry, made] = kept_sizes(context).windows.try_emplace(ImHashStr(title.c_str()));
+        KeptSize& kept = entry->second;
+        if (made) kept.wanted = size.x > 0 && size.y > 0 ? size : limits.first_size;
         size = clamp_size(kept.wanted, min, max);
         if (!window || !same(window->SizeFull, size)) ImGui::SetNextWindowSize(size);
         kept.applied = size;
@@ -80,9 +120,16 @@ void fit_next_window(ui::Context& context, std::string_view name, const WindowLi
 }
 
 void note_window_size(ui::Context& context, std::string_view name) {
-    KeptSize* kept = context.data().get<KeptSize>(kept_size_id(name));
+    const std::string title(name);
+    std::map<ImGuiID, KeptSize>& windows = kept_sizes(context).windows;
+    const auto found = windows.find(ImHashStr(title.c_str()));
+    if (found == windows.end()) return;
+    // The toolkit changes the size set by fit_next_window only when the user resizes the window;
+    // of a border dragged, only its axis becomes the window's own.
+    KeptSize& kept = found->second;
     const ImVec2 size = ImGui::GetCurrentWindow()->SizeFull;
-    if (kept && !same(size, kept->applied)) kept->wanted = size;
+    if (size.x != kept.applied.x) kept.wanted.x = size.x;
+    if (size.y != kept.applied.y) kept.wanted.y = size.y;
 }
 
 }  // namespace sorvel::studio_ui

@@ -33,13 +33,15 @@ struct WindowLimits {
 
 // Call before ImGui::Begin of the window `name`. Constrains its size to `limits` within the main
 // window's work area and, when any part of it lies outside that area (also a position read from
-// the saved state), moves it back inside. A user-sized window that the work area made smaller
-// gets back the size the user gave it (kept in the context's temporary data) once the area
-// allows it again.
+// the saved state), moves it back inside. A user-sized window keeps its own size (the one the
+// user gave it, else the saved one, else `first_size`) in the context's temporary data: the work
+// area may make it smaller for a while, and it gets its own size back once the area allows it
+// again. The toolkit's saved state holds the own size, never the size fitted to the area.
 void fit_next_window(ui::Context& context, std::string_view name, const WindowLimits& limits);
 
 // Call right after ImGui::Begin of a user-sized window fitted with fit_next_window: a size the
-// user gave it in this frame becomes the size kept.
+// user gave it in this frame becomes its own size, across and down separately (a border dragged
+// changes one of them).
 void note_window_size(ui::Context& context, std::string_view name);
 
 }  // namespace sorvel::studio_ui

@@ -247,6 +247,113 @@ TEST_F(HubLayoutTest, SettingsWindowComesBackInsideAndGrowsBackWithTheHub) {
     EXPECT_EQ(settings->Size.y, 700.0f);
 }
 
+// The settings window's own size: its first size until the user gives it another.
+const ImVec2 settings_own_size{852, 662};
+
+// A hub of its own (its own toolkit context, so nothing of another hub's windows) in review mode
+// with the settings window open.
+struct SettingsHub {
+    fixtures::StandIns stand_ins;
+    HubApp app;
+    fixtures::HubFrames frames;
+
+    SettingsHub() {
+        app.services = stand_ins.services();
+        app.review_mode = true;
+        app.settings_window.open = true;
+    }
+
+    // Four frames at the layout, enough for the window to settle; the settings window.
+    ImGuiWindow* show(const Layout& layout) {
+        app.preferences.ui_scale = layout.scale;
+        studio_ui::apply_preferences_to_interface(frames.context, app.preferences);
+        frames.window_pixels = layout.pixels;
+        for (int i = 0; i < 4; ++i) {
+            frames.advance(16ms);
+            frames.frame(app);
+        }
+        return find_window("Studio settings");
+    }
+};
+
+// The size line of the settings window's entry in the saved state, or an empty text.
+std::string saved_settings_size() {
+    std::size_t length = 0;
+    const std::string state = ImGui::SaveIniSettingsToMemory(&length);
+    const std::size_t entry = state.find("[Window][Studio settings]\n");
+    const std::size_t at = entry == std::string::npos ? entry : state.find("Size=", entry);
+    return at == std::string::npos ? std::string() : state.substr(at, state.find('\n', at) - at);
+}
+
+// Opened first where the hub's window is too small for it, the settings window is fitted into
+// it, keeps its own size in the saved state meanwhile, and gets that size back once there is
+// room again, at another scale or in a larger window.
+TEST(HubSettingsWindowSize, FittedToASmallHubItGetsItsOwnSizeBackWithRoom) {
+    struct Case {
+        Layout fitted;
+        ImVec2 fitted_size;  // the hub's work area in points, or the window's own where it fits
+        Layout roomy;
+    };
+    const Case cases[] = {
+        {{1.6f, {1180, 760}}, {737, 475}, {1.0f, {1180, 760}}},
+        {{1.6f, {1180, 760}}, {737, 475}, {0.8f, {1180, 760}}},
+        {{1.6f, {1180, 760}}, {737, 475}, {1.6f, {1600, 1100}}},
+        {{1.6f, {920, 600}}, {575, 375}, {1.0f, {1180, 760}}},
+        {{1.0f, {920, 600}}, {852, 600}, {1.0f, {1180, 760}}},
+    };
+    for (const Case& c : cases) {
+        const std::string where = describe(c.fitted) + " then " + describe(c.roomy);
+        SettingsHub hub;
+        ImGuiWindow* settings = hub.show(c.fitted);
+        ASSERT_NE(settings, nullptr) << where;
+        EXPECT_EQ(settings->Size.x, c.fitted_size.x) << where;
+        EXPECT_EQ(settings->Size.y, c.fitted_size.y) << where;
+        EXPECT_TRUE(inside(settings->Rect(), display_rect())) << describe(settings->Rect());
+        EXPECT_EQ(saved_settings_size(), "Size=852,662") << where;
+
+        EXPECT_EQ(hub.show(c.roomy), settings) << where;
+        EXPECT_EQ(settings->Size.x, settings_own_size.x) << where;
+        EXPECT_EQ(settings->Size.y, settings_own_size.y) << where;
+        EXPECT_TRUE(inside(settings->Rect(), display_rect())) << describe(settings->Rect());
+        EXPECT_EQ(saved_settings_size(), "Size=852,662") << where;
+    }
+}
+
+// The bottom-right corner of a window, where its resize grip is held.
+ImVec2 grip(const ImGuiWindow& window) {
+    return {window.Pos.x + window.Size.x - 4, window.Pos.y + window.Size.y - 4};
+}
+
+// A size the user gives the fitted window by dragging its corner is its own size from then on,
+// across and down separately: dragged across only, it keeps its own height for when there is
+// room again; dragged down as well, that height too.
+TEST(HubSettingsWindowSize, ResizedWhileFittedItKeepsTheUsersSize) {
+    struct Case {
+        ImVec2 drag;
+        ImVec2 own_size;
+    };
+    const Case cases[] = {{{-40, 0}, {697, 662}}, {{-40, -50}, {697, 425}}};
+    for (const Case& c : cases) {
+        SettingsHub hub;
+        ImGuiWindow* settings = hub.show({1.6f, {1180, 760}});
+        ASSERT_NE(settings, nullptr);
+        ASSERT_EQ(settings->Size.x, 737.0f);
+        const ImVec2 from = grip(*settings);
+        hub.frames.frame_with_mouse(hub.app, from.x, from.y, false);
+        hub.frames.frame_with_mouse(hub.app, from.x, from.y, true);
+        hub.frames.frame_with_mouse(hub.app, from.x + c.drag.x, from.y + c.drag.y, true);
+        hub.frames.frame_with_mouse(hub.app, from.x + c.drag.x, from.y + c.drag.y, false);
+        EXPECT_EQ(settings->Size.x, 697.0f);
+        EXPECT_EQ(settings->Size.y, std::min(475.0f, c.own_size.y));
+
+        EXPECT_EQ(hub.show({1.0f, {1180, 760}}), settings);
+        EXPECT_EQ(settings->Size.x, c.own_size.x);
+        EXPECT_EQ(settings->Size.y, c.own_size.y);
+        EXPECT_EQ(saved_settings_size(), "Size=" + std::to_string(int(c.own_size.x)) + "," +
+                                             std::to_string(int(c.own_size.y)));
+    }
+}
+
 // The last card's "More" menu with the page scrolled to its end opens upward from the button,
 // whole; the hover text of a "Use " entry lies beside the menu, clear of "Remove from list".
 TEST_F(HubLayoutTest, LastCardsMenuOpensUpwardAndItsHoverTextLeavesTheEntriesFree) {
