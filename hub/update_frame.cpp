@@ -137,8 +137,11 @@ void update_hub_frame(HubApp& app, ui::Context& context) {
         limits.appearing_position = ImVec2(display.x / 2, display.y / 3);
         limits.appearing_pivot = {0.5f, 0};
         studio_ui::fit_next_window(context, create_window_title, limits);
+        // Its size and place are set each time it appears: the saved state keeps nothing of it
+        // (a height fitted to a small hub's window least of all).
         if (ImGui::Begin(create_window_title.data(), &open,
-                         ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse)) {
+                         ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                             ImGuiWindowFlags_NoSavedSettings)) {
             create_clicked = show_create_project_dialog(app, context);
         }
         ImGui::End();

@@ -250,21 +250,19 @@ TEST_F(HubLayoutTest, SettingsWindowComesBackInsideAndGrowsBackWithTheHub) {
 // The settings window's own size: its first size until the user gives it another.
 const ImVec2 settings_own_size{852, 662};
 
-// A hub of its own (its own toolkit context, so nothing of another hub's windows) in review mode
-// with the settings window open.
-struct SettingsHub {
+// A hub of its own (its own toolkit context, so nothing of another hub's windows) in review mode.
+struct FreshHub {
     fixtures::StandIns stand_ins;
     HubApp app;
     fixtures::HubFrames frames;
 
-    SettingsHub() {
+    FreshHub() {
         app.services = stand_ins.services();
         app.review_mode = true;
-        app.settings_window.open = true;
     }
 
-    // Four frames at the layout, enough for the window to settle; the settings window.
-    ImGuiWindow* show(const Layout& layout) {
+    // Four frames at the layout, enough for windows to settle; the window `name`.
+    ImGuiWindow* show(const Layout& layout, std::string_view name = "Studio settings") {
         app.preferences.ui_scale = layout.scale;
         studio_ui::apply_preferences_to_interface(frames.context, app.preferences);
         frames.window_pixels = layout.pixels;
@@ -272,7 +270,7 @@ struct SettingsHub {
             frames.advance(16ms);
             frames.frame(app);
         }
-        return find_window("Studio settings");
+        return find_window(name);
     }
 };
 
@@ -303,7 +301,8 @@ TEST(HubSettingsWindowSize, FittedToASmallHubItGetsItsOwnSizeBackWithRoom) {
     };
     for (const Case& c : cases) {
         const std::string where = describe(c.fitted) + " then " + describe(c.roomy);
-        SettingsHub hub;
+        FreshHub hub;
+        hub.app.settings_window.open = true;
         ImGuiWindow* settings = hub.show(c.fitted);
         ASSERT_NE(settings, nullptr) << where;
         EXPECT_EQ(settings->Size.x, c.fitted_size.x) << where;
@@ -317,6 +316,40 @@ TEST(HubSettingsWindowSize, FittedToASmallHubItGetsItsOwnSizeBackWithRoom) {
         EXPECT_TRUE(inside(settings->Rect(), display_rect())) << describe(settings->Rect());
         EXPECT_EQ(saved_settings_size(), "Size=852,662") << where;
     }
+}
+
+// The create-project dialog with a folder long enough to wrap over many lines is fitted into the
+// smallest hub window at the largest scale, and gets its content's height back with room; its
+// size and place are set each time it appears, so the saved state keeps nothing of it.
+TEST(HubCreateDialogSize, FittedToASmallHubItGetsItsContentsHeightBackAndIsNotSaved) {
+    const Layout small{1.6f, {920, 600}}, roomy{1.0f, {1180, 760}};
+    const auto open_dialog = [](FreshHub& hub) {
+        hub.app.library.installations = {{"0.2.0", "/home/ana/Sorvel Editors/0.2.0", "preview"}};
+        hub.app.new_project_version = "0.2.0";
+        hub.app.new_project_folder = "/home/ana/Sorvel Projects";
+        for (int i = 0; i < 12; ++i) hub.app.new_project_folder += "/collaborations with friends";
+        hub.app.create_dialog_open = true;
+    };
+    float own_height = 0;
+    {
+        FreshHub hub;
+        open_dialog(hub);
+        ImGuiWindow* dialog = hub.show(roomy, "Create your project");
+        ASSERT_NE(dialog, nullptr);
+        own_height = dialog->Size.y;
+    }
+    FreshHub hub;
+    open_dialog(hub);
+    ImGuiWindow* dialog = hub.show(small, "Create your project");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(inside(dialog->Rect(), display_rect())) << describe(dialog->Rect());
+    EXPECT_LT(dialog->Size.y, own_height);
+    EXPECT_EQ(hub.show(roomy, "Create your project"), dialog);
+    EXPECT_EQ(dialog->Size.x, 470.0f);
+    EXPECT_EQ(dialog->Size.y, own_height);
+    std::size_t length = 0;
+    const std::string state = ImGui::SaveIniSettingsToMemory(&length);
+    EXPECT_EQ(state.find("[Window][Create your project]"), std::string::npos) << state;
 }
 
 // The bottom-right corner of a window, where its resize grip is held.
@@ -334,7 +367,8 @@ TEST(HubSettingsWindowSize, ResizedWhileFittedItKeepsTheUsersSize) {
     };
     const Case cases[] = {{{-40, 0}, {697, 662}}, {{-40, -50}, {697, 425}}};
     for (const Case& c : cases) {
-        SettingsHub hub;
+        FreshHub hub;
+        hub.app.settings_window.open = true;
         ImGuiWindow* settings = hub.show({1.6f, {1180, 760}});
         ASSERT_NE(settings, nullptr);
         ASSERT_EQ(settings->Size.x, 737.0f);
