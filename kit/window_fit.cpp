@@ -1,5 +1,5 @@
 // Floating windows kept inside the main window: size limits, a position moved back inside, and
-// the user's size restored when the main window grows again.
+// the window's own size restored when the main window grows again and kept in the saved state.
 #include "kit/window_fit.hpp"
 
 #include <imgui_internal.h>
@@ -49,7 +49,8 @@ void write_windows_at_own_size(ImGuiContext* toolkit, ImGuiSettingsHandler* hand
 }
 
 // The context's kept sizes; made on first use, when the toolkit's window entries start to be
-// written through write_windows_at_own_size.
+// written through write_windows_at_own_size. They live in the context's temporary data, which
+// ends after the toolkit's context, so the toolkit never writes through them once they are gone.
 KeptSizes& kept_sizes(ui::Context& context) {
     return *context.data().get_or_insert_with<std::shared_ptr<KeptSizes>>(kept_sizes_id, [] {
         auto kept = std::make_shared<KeptSizes>();
