@@ -34,7 +34,8 @@ std::optional<std::int64_t> positive_count(std::string_view text) {
     const delivery::DeliveryRequest& request, const std::string& job_folder,
     const Invocation& invocation) {
     const std::string& fixtures = invocation.fixture_directory;
-    const FetchTimeouts timeouts{.stall = invocation.stall_timeout};
+    const FetchTimeouts timeouts{.headers = invocation.header_timeout,
+                                 .stall = invocation.stall_timeout};
     const std::string envelope_path = platform::join_path(job_folder, "catalog.signed.json");
     const auto envelope =
         fixtures.empty()
@@ -66,6 +67,16 @@ std::optional<Invocation> parse_arguments(std::span<const std::string_view> argu
     Invocation invocation;
     bool has_request = false;
     bool has_stall = false;
+    bool has_header = false;
+    // A count parameter given once: false when it is repeated or its count is not one.
+    const auto take_count = [](std::string_view text, bool& given,
+                               std::chrono::milliseconds& bound) {
+        const auto count = positive_count(text);
+        if (given || !count) return false;
+        bound = std::chrono::milliseconds(*count);
+        given = true;
+        return true;
+    };
     for (std::size_t i = 0; i < arguments.size(); i += 2) {
         if (i + 1 >= arguments.size()) return std::nullopt;
         if (equals_ignoring_ascii_case(arguments[i], "-Request") && !has_request) {
@@ -74,11 +85,14 @@ std::optional<Invocation> parse_arguments(std::span<const std::string_view> argu
         } else if (equals_ignoring_ascii_case(arguments[i], "-FixtureDirectory") &&
                    invocation.fixture_directory.empty()) {
             invocation.fixture_directory = arguments[i + 1];
-        } else if (equals_ignoring_ascii_case(arguments[i], "-StallMilliseconds") && !has_stall) {
-            const auto count = positive_count(arguments[i + 1]);
-            if (!count) return std::nullopt;
-            invocation.stall_timeout = std::chrono::milliseconds(*count);
-            has_stall = true;
+        } else if (equals_ignoring_ascii_case(arguments[i], "-StallMilliseconds")) {
+            if (!take_count(arguments[i + 1], has_stall, invocation.stall_timeout)) {
+                return std::nullopt;
+            }
+        } else if (equals_ignoring_ascii_case(arguments[i], "-HeaderMilliseconds")) {
+            if (!take_count(arguments[i + 1], has_header, invocation.header_timeout)) {
+                return std::nullopt;
+            }
         } else {
             return std::nullopt;
         }

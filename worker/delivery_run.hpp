@@ -20,11 +20,13 @@ struct Invocation {
     std::string fixture_directory;  // -FixtureDirectory: tests only; copies instead of downloads
     // -StallMilliseconds: tests only; how long a download body may bring nothing.
     std::chrono::milliseconds stall_timeout = default_stall_timeout;
+    // -HeaderMilliseconds: tests only; how long a request may wait for its response's headers.
+    std::chrono::milliseconds header_timeout = default_header_timeout;
 };
 
-// The parameters `-Request PATH` (required), `-FixtureDirectory PATH` and
-// `-StallMilliseconds COUNT` (decimal digits, 1 to 2,147,483,647, like the script's [int]),
-// each at most once, names matched without regard to case; none for anything else.
+// The parameters `-Request PATH` (required), `-FixtureDirectory PATH`, `-StallMilliseconds COUNT`
+// and `-HeaderMilliseconds COUNT` (counts in decimal digits, 1 to 2,147,483,647, like the
+// script's [int]), each at most once, names matched without regard to case; none for anything else.
 std::optional<Invocation> parse_arguments(std::span<const std::string_view> arguments);
 
 // Runs the request and gives the exit code.

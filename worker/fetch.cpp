@@ -178,14 +178,16 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
     return length;
 }
 
-// Called by libcurl at least once a second, data or not: the place of both time-outs.
+// Called by libcurl at least once a second, data or not: the place of both time-outs, the one
+// for the headers while they are awaited and the stall bound once the body flows.
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto& request = *static_cast<Request*>(user);
     if (request.outcome != Request::Outcome::waiting && request.outcome != Request::Outcome::body) {
         return 0;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (now - request.started > request.timeouts.request) {
+    if (request.outcome == Request::Outcome::waiting &&
+        now - request.started > request.timeouts.headers) {
         request.fail(std::string(request_timed_out));
         return 1;
     }

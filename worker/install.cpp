@@ -51,6 +51,12 @@ bool entry_exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+// Whether `path` is a symbolic link (not followed).
+bool is_link(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 // The one release of the requested version, or none.
 const LooseObject* unique_release(const LooseObject& catalog, std::string_view version) {
     const LooseObject* found = nullptr;
@@ -81,6 +87,8 @@ const LooseObject* unique_release(const LooseObject& catalog, std::string_view v
     }
     auto held = platform::hold_folder(staging);
     if (!held) {
+        // Swapped for a link before it could be held: refused as the script refuses it.
+        if (is_link(staging)) return refuse(delivery::script_message::entry_escapes);
         return std::unexpected(held.error().text + " at path " + platform::quoted_path(staging));
     }
     return std::move(*held);

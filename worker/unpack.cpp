@@ -66,6 +66,13 @@ Descriptor enter_folder(int folder, const std::string& name) {
         ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
+// Whether `name` in `folder` is a symbolic link (not followed).
+bool is_link_at(int folder, const std::string& name) {
+    struct stat info {};
+    return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISLNK(info.st_mode);
+}
+
 // The folders of the entry being unpacked, kept open from the staging folder down, so that the
 // next entry in the same folder, or below it, starts where the last one ended instead of walking
 // its whole path again. Every folder down to `all_kept` levels is kept, below that every
@@ -108,6 +115,11 @@ public:
             if (next.get() < 0) {
                 const auto code = static_cast<std::uint32_t>(errno);
                 entered_.reset();
+                // A link in a folder's place leads out of the staging folder: refused as the
+                // script refuses it.
+                if (is_link_at(current, levels_[depth].name)) {
+                    return std::unexpected(std::string(delivery::script_message::entry_escapes));
+                }
                 return std::unexpected(
                     platform::os_error(code).text + " at path " +
                     platform::quoted_path(staging_ + "/" +

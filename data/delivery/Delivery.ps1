@@ -3,9 +3,9 @@
 #
 # powershell.exe -NoProfile -NonInteractive -ExecutionPolicy Bypass -File Delivery.ps1 -Request <request.json>
 #
-# -FixtureDirectory (a folder with "catalog.json" and "editor.zip" copied instead of downloaded)
-# and -StallMilliseconds (how long a download body may send nothing) are for tests; the hub
-# passes neither.
+# -FixtureDirectory (a folder with "catalog.json" and "editor.zip" copied instead of downloaded),
+# -StallMilliseconds (how long a download body may send nothing) and -HeaderMilliseconds (how
+# long a request may wait for its response's headers) are for tests; the hub passes none of them.
 #
 # The request names the action ("catalog" or "install"), the version to install, the catalogue
 # address, the installation folder, the publisher certificate and the progress, result and error
@@ -16,7 +16,8 @@
 param(
     [Parameter(Mandatory = $true)][string]$Request,
     [string]$FixtureDirectory = '',
-    [int]$StallMilliseconds = 60000
+    [int]$StallMilliseconds = 60000,
+    [int]$HeaderMilliseconds = 1800000
 )
 
 $ErrorActionPreference = 'Stop'
@@ -28,12 +29,13 @@ Add-Type -AssemblyName System.IO.Compression.FileSystem
 $CatalogLimit = 262144
 $ReadBufferSize = 131072
 $MaxRequests = 6
-# One request, headers and body, may take this long; its body may send nothing for
-# $StallMilliseconds.
-$RequestTimeout = [TimeSpan]::FromMinutes(30)
+# A request may wait this long for its response's headers (the HTTP client's time-out); its body,
+# however long it takes, may send nothing for $StallMilliseconds.
+$RequestTimeout = [TimeSpan]::FromMilliseconds($HeaderMilliseconds)
 $MaxPackageBytes = 2147483648
 $MaxEntries = 10000
 $MaxExpandedBytes = 4294967296
+$VersionRecordLimit = 4096
 $RequiredFiles = @('Sorvel Editor.exe', 'sorvel-player.exe', 'sorvel-cli.exe', 'editor-version.json')
 $Invariant = [Globalization.CultureInfo]::InvariantCulture
 $IgnoreCase = [StringComparison]::OrdinalIgnoreCase
@@ -51,6 +53,31 @@ function Write-Text([string]$Path, [string]$Text) {
 
 function Read-Json([string]$Path) {
     return [IO.File]::ReadAllText($Path, $Utf8) | ConvertFrom-Json
+}
+
+# The package's version record, read with the hub's own bound for it: never more than one byte
+# past the limit is read.
+function Read-VersionRecord([string]$Path) {
+    $file = [IO.File]::OpenRead($Path)
+    try {
+        $bytes = New-Object byte[] ($VersionRecordLimit + 1)
+        $count = 0
+        while (($count -lt $bytes.Length) -and (($read = $file.Read($bytes, $count, $bytes.Length - $count)) -gt 0)) {
+            $count += $read
+        }
+        if ($count -gt $VersionRecordLimit) {
+            throw ($Path + ' exceeds the ' + $VersionRecordLimit + '-byte limit')
+        }
+    } finally {
+        $file.Dispose()
+    }
+    # Read as ReadAllText reads: a byte-order mark dropped, bytes that are not UTF-8 refused.
+    $reader = New-Object IO.StreamReader((New-Object IO.MemoryStream($bytes, 0, $count)), $Utf8)
+    try {
+        return $reader.ReadToEnd() | ConvertFrom-Json
+    } finally {
+        $reader.Dispose()
+    }
 }
 
 function Test-Integer($Value) {
@@ -89,28 +116,22 @@ function Format-Megabytes([long]$Bytes) {
 }
 
 # Waits for one read of the body: its byte count. A read that brings nothing within the stall
-# bound fails the download; one that would end after the request's deadline fails as the HTTP
-# client's own time-out does. The read left waiting ends when the caller disposes the body.
-function Read-Body($Body, [byte[]]$Buffer, [DateTime]$Deadline) {
+# bound fails the download. The read left waiting ends when the caller disposes the body.
+function Read-Body($Body, [byte[]]$Buffer) {
     $read = $Body.ReadAsync($Buffer, 0, $Buffer.Length)
-    $left = ($Deadline - [DateTime]::UtcNow).TotalMilliseconds
-    $wait = [Math]::Max(0, [Math]::Min([double]$StallMilliseconds, $left))
-    if (-not $read.Wait([int][Math]::Ceiling($wait))) {
-        if ($wait -lt $StallMilliseconds) { throw 'A task was canceled.' }
-        throw 'Download stalled.'
-    }
+    if (-not $read.Wait($StallMilliseconds)) { throw 'Download stalled.' }
     return $read.GetAwaiter().GetResult()
 }
 
 # Streams the body of a response into the target file, reporting progress after every read.
-function Copy-Body($Response, [string]$Target, [long]$Limit, [DateTime]$Deadline) {
+function Copy-Body($Response, [string]$Target, [long]$Limit) {
     $body = $Response.Content.ReadAsStreamAsync().GetAwaiter().GetResult()
     try {
         $file = [IO.File]::Open($Target, [IO.FileMode]::Create, [IO.FileAccess]::Write, [IO.FileShare]::None)
         try {
             $buffer = New-Object byte[] $ReadBufferSize
             $total = [long]0
-            while (($read = Read-Body $body $buffer $Deadline) -gt 0) {
+            while (($read = Read-Body $body $buffer) -gt 0) {
                 $total += $read
                 if ($total -gt $Limit) { throw 'Download exceeds its size limit.' }
                 $file.Write($buffer, 0, $read)
@@ -137,7 +158,6 @@ function Save-Download([string]$Address, [string]$Target, [long]$Limit) {
     try {
         $client.Timeout = $RequestTimeout
         for ($attempt = 0; $attempt -lt $MaxRequests; $attempt++) {
-            $deadline = [DateTime]::UtcNow.Add($RequestTimeout)
             $response = $client.GetAsync($uri, [System.Net.Http.HttpCompletionOption]::ResponseHeadersRead).GetAwaiter().GetResult()
             try {
                 $status = [int]$response.StatusCode
@@ -156,7 +176,7 @@ function Save-Download([string]$Address, [string]$Target, [long]$Limit) {
                 if (($null -ne $announced) -and ($announced -gt $Limit)) {
                     throw 'Download exceeds its size limit.'
                 }
-                Copy-Body $response $Target $Limit $deadline
+                Copy-Body $response $Target $Limit
                 return
             } finally {
                 $response.Dispose()
@@ -223,6 +243,71 @@ function Test-SafeEntry($Entry, [string]$Name) {
     return $kind -ne 0xA000
 }
 
+# Refuses a link or other reparse point standing at a folder of the staging folder's (or at the
+# staging folder itself), judged from its own attributes without following it: what is written
+# through it would land outside the staging folder. Anything but a folder is refused as well.
+function Assert-RealFolder([string]$Folder) {
+    $attributes = (New-Object IO.DirectoryInfo($Folder)).Attributes
+    if (([int]$attributes -eq -1) -or (($attributes -band [IO.FileAttributes]::ReparsePoint) -ne 0) -or
+        (($attributes -band [IO.FileAttributes]::Directory) -eq 0)) {
+        throw 'Archive escapes installation folder.'
+    }
+}
+
+# The folder at the `/`-separated relative path below the staging folder, each folder on the way
+# and the staging folder checked by Assert-RealFolder; with -Make, each one is made first where
+# it is missing.
+function Enter-Folder([string]$Stage, [string]$Relative, [switch]$Make) {
+    $folder = $Stage
+    Assert-RealFolder $folder
+    foreach ($segment in $Relative.Split([char[]]@('/'), [StringSplitOptions]::RemoveEmptyEntries)) {
+        $folder = [IO.Path]::Combine($folder, $segment)
+        if ($Make) { [void][IO.Directory]::CreateDirectory($folder) }
+        Assert-RealFolder $folder
+    }
+    return $folder
+}
+
+# A new file for an entry, never over an existing one: outside Windows with the entry's Unix
+# permission bits (those of owner, group and others, less the process's umask), as .NET's own
+# extraction gives them.
+function New-EntryFile($Entry, [string]$Path) {
+    $mode = ([int]$Entry.ExternalAttributes -shr 16) -band 0x1FF
+    if (($PSVersionTable.PSEdition -eq 'Core') -and -not $IsWindows -and ($mode -ne 0)) {
+        $options = New-Object IO.FileStreamOptions
+        $options.Mode = [IO.FileMode]::CreateNew
+        $options.Access = [IO.FileAccess]::Write
+        $options.Share = [IO.FileShare]::None
+        $options.UnixCreateMode = $mode
+        return New-Object IO.FileStream($Path, $options)
+    }
+    return [IO.File]::Open($Path, [IO.FileMode]::CreateNew, [IO.FileAccess]::Write, [IO.FileShare]::None)
+}
+
+# Copies an entry's data into a new file, never more bytes than the entry declares: data longer
+# or shorter than the declared size fails as a damaged entry, named by its relative path.
+function Copy-Entry($Entry, [string]$Destination, [string]$Relative) {
+    $file = New-EntryFile $Entry $Destination
+    try {
+        $data = $Entry.Open()
+        try {
+            $buffer = New-Object byte[] $ReadBufferSize
+            $left = [long]$Entry.Length
+            # One byte more than is left is asked for, so that data beyond the declared size shows.
+            while (($read = $data.Read($buffer, 0, [int][Math]::Min([long]$buffer.Length, $left + 1))) -gt 0) {
+                if ($read -gt $left) { throw ('Archive entry is damaged: ' + $Relative) }
+                $file.Write($buffer, 0, $read)
+                $left -= $read
+            }
+            if ($left -ne 0) { throw ('Archive entry is damaged: ' + $Relative) }
+        } finally {
+            $data.Dispose()
+        }
+    } finally {
+        $file.Dispose()
+    }
+}
+
 # Unpacks the package into the staging folder, refusing unsafe names, links, repeated names and
 # oversized content, and never writing over an existing file.
 function Expand-Package([string]$Package, [string]$Stage) {
@@ -241,11 +326,18 @@ function Expand-Package([string]$Package, [string]$Stage) {
             if ($expanded -gt $MaxExpandedBytes) { throw 'Expanded package exceeds size limit.' }
             $destination = [IO.Path]::GetFullPath([IO.Path]::Combine($Stage, $name))
             if (-not $destination.StartsWith($stagePrefix, $IgnoreCase)) { throw 'Archive escapes installation folder.' }
+            # The name below the staging folder, without empty segments, as messages give it.
+            $relative = $destination.Substring($stagePrefix.Length).Replace('\', '/')
             if ($name.EndsWith('/', $Ordinal)) {
-                [void][IO.Directory]::CreateDirectory($destination)
+                [void](Enter-Folder $Stage $relative -Make)
             } else {
-                [void][IO.Directory]::CreateDirectory([IO.Path]::GetDirectoryName($destination))
-                [IO.Compression.ZipFileExtensions]::ExtractToFile($entry, $destination, $false)
+                $slash = $relative.LastIndexOf('/')
+                $parent = $relative.Substring(0, [Math]::Max($slash, 0))
+                $folder = Enter-Folder $Stage $parent -Make
+                Copy-Entry $entry ([IO.Path]::Combine($folder, $relative.Substring($slash + 1))) $relative
+                # Looked at again once the file is written: a folder on the way that became a link
+                # meanwhile fails the install, whatever went through it.
+                [void](Enter-Folder $Stage $parent)
             }
         }
     } finally {
@@ -306,12 +398,14 @@ function Install-Release($Catalog, [string]$Version) {
                 throw ('Package is missing ' + $required)
             }
         }
-        $metadata = Read-Json ([IO.Path]::Combine($stage, 'editor-version.json'))
+        $metadata = Read-VersionRecord ([IO.Path]::Combine($stage, 'editor-version.json'))
         if (-not (Test-Integer $metadata.schema) -or ($metadata.schema -ne 1) -or
             -not (Test-SameText $metadata.version $Version) -or
             -not (Test-Integer $metadata.project_format) -or ($metadata.project_format -ne 1)) {
             throw 'Installed version metadata does not match.'
         }
+        # Never a link in the staging folder's place moved into place.
+        Assert-RealFolder $stage
         [IO.Directory]::Move($stage, $target)
         $moved = $true
     } finally {

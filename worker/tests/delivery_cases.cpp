@@ -306,6 +306,31 @@ std::vector<Case> delivery_cases() {
              return setup;
          },
          std::string(message::download_stalled)},
+        // The header time-out (shortened by -HeaderMilliseconds) ends with the headers: a body
+        // that takes longer in all but never stalls arrives; headers that never come time out.
+        {"BodySlowerThanTheHeaderTimeOut",
+         [](HttpsServer& server) {
+             JobSetup setup =
+                 catalogue_at("/slow", [](HttpsServer& on, const std::string& text) {
+                     Response slow = body_of(text);
+                     slow.trickle = std::chrono::milliseconds(10);
+                     on.route("/slow", slow);
+                 })(server);
+             setup.extra_arguments = {"-HeaderMilliseconds", "3000"};
+             return setup;
+         },
+         ""},
+        {"HeadersLaterThanTheHeaderTimeOut",
+         [](HttpsServer& server) {
+             JobSetup setup = catalogue_at("/silent", [](HttpsServer& on, const std::string&) {
+                 Response silent;
+                 silent.hold_headers = true;
+                 on.route("/silent", silent);
+             })(server);
+             setup.extra_arguments = {"-HeaderMilliseconds", "1000"};
+             return setup;
+         },
+         "", Allowed::system_message},
         {"NotFound", catalogue_at("/missing", [](HttpsServer&, const std::string&) {}),
          "Response status code does not indicate success: 404 (Not Found)."},
         {"ServerError",
@@ -549,6 +574,20 @@ std::vector<Case> delivery_cases() {
              return entries;
          }()),
          std::string(message::expanded_too_large)},
+        // An entry whose data is longer or shorter than it declares is refused; the data
+        // written never exceeds the declared size (and the 4 GiB total with it). The entry is
+        // named below the staging folder without empty segments.
+        {"StoredEntryLongerThanDeclared",
+         install_of(with_lying_entry(
+             ZipEntry("more//big.bin", std::string(1'000, 'z')).declaring(100))),
+         damaged("more/big.bin")},
+        {"StoredEntryDeclaringNothing",
+         install_of(with_lying_entry(ZipEntry("big.bin", std::string(1'000, 'z')).declaring(0))),
+         damaged("big.bin")},
+        {"EntryShorterThanDeclared",
+         install_of(with_lying_entry(
+             ZipEntry("big.bin", std::string(1'000, 'z')).deflated().declaring(5'000))),
+         damaged("big.bin")},
         {"EmptyEntryName", install_of(with_entry(ZipEntry("", "x"), 6)),
          std::string(message::entry_escapes)},
         {"BackslashesReadAsSlashes",
@@ -588,6 +627,16 @@ std::vector<Case> delivery_cases() {
          std::string(message::metadata_mismatch)},
         {"RecordThatIsANumber", install_of(with_version_record("1")),
          std::string(message::metadata_mismatch)},
+        // The record is read with the hub's own limit for "editor-version.json" (which
+        // registering the folder applies too), never whole: the package comes from the network.
+        {"RecordAboveFourKibibytes",
+         install_of(with_version_record(R"({"schema":1,"version":"1.2.3","project_format":1})" +
+                                        std::string(4'096 - 48, ' '))),
+         "<install>/.install-*/editor-version.json exceeds the 4096-byte limit"},
+        {"RecordOfFourKibibytes",
+         install_of(with_version_record(R"({"schema":1,"version":"1.2.3","project_format":1})" +
+                                        std::string(4'096 - 49, ' '))),
+         ""},
         {"RecordNamesInAnyCase",
          install_of(with_version_record(R"({"SCHEMA":1,"Version":"1.2.3","Project_Format":1})")),
          ""},
@@ -701,14 +750,6 @@ std::vector<Case> delivery_cases() {
              install_of(with_version_record(
                  "\xEF\xBB\xBF{\"schema\":1,\"version\":\"1.2.3\",\"project_format\":1}")),
              "", Allowed::platform_behaviour, "expected value at line 1 column 1"},
-            // The native program reads the record with the hub's own limit for
-            // "editor-version.json" (4,096 bytes, which registering the folder applies too)
-            // rather than whole, since the package comes from the network.
-            {"RecordAboveFourKibibytes",
-             install_of(with_version_record(R"({"schema":1,"version":"1.2.3","project_format":1})" +
-                                            std::string(5'000, ' '))),
-             "", Allowed::platform_behaviour,
-             "<install>/.install-*/editor-version.json exceeds the 4096-byte limit"},
             // PowerShell 7's ConvertFrom-Json refuses names that differ only in case with a
             // text of its own, as the native program refuses them with the reader's.
             {"NamesDifferingOnlyInCase",
@@ -753,21 +794,17 @@ std::vector<Case> delivery_cases() {
                           }),
              "", Allowed::platform_behaviour,
              "Response status code does not indicate success: 404 (Not Found)."},
-            // An entry whose data disagrees with its declared size or CRC-32: .NET's ZipArchive
-            // writes what the entry's stream gives, cut at the declared size, and checks no
-            // CRC; the native program refuses the entry, leaving the staging folder.
+            // .NET's stream of a deflated entry ends at the declared size: more data behind it
+            // is never read, so nothing past the declared size is written, but the script
+            // cannot tell that there was more and installs the cut file; the native program
+            // refuses the entry. (The .NET Framework of Windows PowerShell 5.1 does not cut the
+            // stream, so there the script refuses it too.)
             {"EntryLongerThanDeclared",
              install_of(with_lying_entry(
                  ZipEntry("big.bin", std::string(1'000'000, 'z')).deflated().declaring(100))),
              "", Allowed::platform_behaviour, damaged("big.bin")},
-            {"EntryShorterThanDeclared",
-             install_of(with_lying_entry(
-                 ZipEntry("big.bin", std::string(1'000, 'z')).deflated().declaring(5'000))),
-             "", Allowed::platform_behaviour, damaged("big.bin")},
-            {"StoredEntryLongerThanDeclared",
-             install_of(
-                 with_lying_entry(ZipEntry("big.bin", std::string(1'000, 'z')).declaring(100))),
-             "", Allowed::platform_behaviour, damaged("big.bin")},
+            // .NET checks no CRC-32 and offers no class to compute one, and a CRC computed in
+            // PowerShell would take minutes for a package: the script writes the entry.
             {"EntryOfAnotherCrc",
              install_of(with_lying_entry(ZipEntry("big.bin", "content").with_crc(1234))), "",
              Allowed::platform_behaviour, damaged("big.bin") + " (CRC error)"},

@@ -235,24 +235,23 @@ TEST_F(WorkerHttpsRun, HeadersThatNeverArriveTimeOut) {
     server.route("/silent", silent);
     const auto result =
         fetch(server.url("/silent"), job.path("catalog.signed.json"), 100, job.path("progress.txt"),
-              {.request = std::chrono::milliseconds(300)});
+              {.headers = std::chrono::milliseconds(300)});
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), "A task was canceled.");
     EXPECT_EQ(read_file(job.path("catalog.signed.json")), std::nullopt);
 }
 
-// The request's time-out covers the body as well: a body that keeps trickling, never stalling,
-// still ends when the request has taken too long.
-TEST_F(WorkerHttpsRun, ABodyThatTricklesPastTheRequestTimeOutFails) {
-    Response trickling = body_of(std::string(1000, 'x'));
+// The headers' time-out ends with the headers: a body that keeps trickling, never stalling,
+// arrives whole however long it takes in all.
+TEST_F(WorkerHttpsRun, ABodyThatTricklesPastTheHeaderTimeOutArrives) {
+    Response trickling = body_of(std::string(20, 'x'));
     trickling.trickle = std::chrono::milliseconds(50);
     server.route("/trickle", trickling);
     const auto result = fetch(
         server.url("/trickle"), job.path("catalog.signed.json"), 2000, job.path("progress.txt"),
-        {.request = std::chrono::milliseconds(700), .stall = std::chrono::milliseconds(10'000)});
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "A task was canceled.");
-    EXPECT_LT(read_file(job.path("catalog.signed.json")).value_or("").size(), 1000u);
+        {.headers = std::chrono::milliseconds(300), .stall = std::chrono::milliseconds(10'000)});
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(read_file(job.path("catalog.signed.json")), std::string(20, 'x'));
 }
 
 // The stall bound restarts with every read: a body slower than the bound in total but never

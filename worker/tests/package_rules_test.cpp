@@ -440,6 +440,23 @@ TEST_F(WorkerFixtureRun, AStagingFolderSwappedForALinkIsNeverMovedIntoPlace) {
     EXPECT_EQ(read_file(decoy + "/editor-version.json"), package_entries("1.2.3")[3].data);
 }
 
+// A link standing in a folder's place inside the staging folder is never written through: the
+// entry below it is refused as escaping, and nothing reaches the folder it leads to.
+TEST_F(WorkerFixtureRun, AFolderThatIsALinkIsRefusedAsEscaping) {
+    const std::string outside = scratch.path() + "/outside";
+    const std::string package = scratch.path() + "/editor.zip";
+    write_file(package, zip_archive({ZipEntry("a.txt", "a"), ZipEntry("d/x.txt", "x")}));
+    ASSERT_TRUE(platform::create_folder(outside));
+    ASSERT_TRUE(platform::create_folder(unpacked_folder));
+    ASSERT_EQ(::symlink(outside.c_str(), (unpacked_folder + "/d").c_str()), 0);
+    auto staging = platform::hold_folder(unpacked_folder);
+    ASSERT_TRUE(staging);
+    const auto unpacked = unpack_package(package, *staging);
+    ASSERT_FALSE(unpacked);
+    EXPECT_EQ(unpacked.error(), delivery::script_message::entry_escapes);
+    EXPECT_EQ(folder_names(outside), std::vector<std::string>{});
+}
+
 TEST_F(WorkerFixtureRun, MissingRequiredFileRemovesTheStagingFolder) {
     std::vector<ZipEntry> entries = package_entries("1.2.3");
     std::erase_if(entries, [](const ZipEntry& e) { return e.name == "sorvel-cli.exe"; });

@@ -268,10 +268,20 @@ TEST(WorkerArguments, NamesIgnoringCase) {
     EXPECT_FALSE(parse({"-Request", "r", "-Other", "x"}));
 }
 
-TEST(WorkerArguments, StallMilliseconds) {
+// The two test-only bounds, -StallMilliseconds and -HeaderMilliseconds, take the same counts.
+TEST(WorkerArguments, CountParameters) {
     using Args = std::vector<std::string_view>;
     const auto parse = [](Args args) { return parse_arguments(args); };
     EXPECT_EQ(parse({"-Request", "r"})->stall_timeout, std::chrono::minutes(1));
+    EXPECT_EQ(parse({"-Request", "r"})->header_timeout, std::chrono::minutes(30));
+    const struct {
+        std::string_view name;
+        std::chrono::milliseconds Invocation::*bound;
+        std::chrono::milliseconds Invocation::*other;
+    } parameters[] = {
+        {"-stallmilliseconds", &Invocation::stall_timeout, &Invocation::header_timeout},
+        {"-HEADERMILLISECONDS", &Invocation::header_timeout, &Invocation::stall_timeout},
+    };
     const struct {
         std::string_view count;
         std::optional<std::int64_t> milliseconds;
@@ -280,14 +290,23 @@ TEST(WorkerArguments, StallMilliseconds) {
         {"-5", {}}, {"2147483648", {}}, {"12345678901", {}},           {"1.5", {}},
         {"", {}},   {" 5", {}},
     };
-    for (const auto& c : cases) {
-        const auto parsed = parse({"-Request", "r", "-stallmilliseconds", c.count});
-        ASSERT_EQ(parsed.has_value(), c.milliseconds.has_value()) << c.count;
-        if (parsed) {
-            EXPECT_EQ(parsed->stall_timeout.count(), *c.milliseconds) << c.count;
+    const Invocation defaults;
+    for (const auto& p : parameters) {
+        for (const auto& c : cases) {
+            const auto parsed = parse({"-Request", "r", p.name, c.count});
+            ASSERT_EQ(parsed.has_value(), c.milliseconds.has_value()) << p.name << c.count;
+            if (parsed) {
+                EXPECT_EQ(((*parsed).*p.bound).count(), *c.milliseconds) << p.name << c.count;
+                EXPECT_EQ((*parsed).*p.other, defaults.*p.other) << p.name;
+            }
         }
+        EXPECT_FALSE(parse({"-Request", "r", p.name, "5", p.name, "6"})) << p.name;
     }
-    EXPECT_FALSE(parse({"-Request", "r", "-StallMilliseconds", "5", "-StallMilliseconds", "6"}));
+    const auto both =
+        parse({"-Request", "r", "-HeaderMilliseconds", "7", "-StallMilliseconds", "8"});
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->header_timeout.count(), 7);
+    EXPECT_EQ(both->stall_timeout.count(), 8);
 }
 
 }  // namespace
