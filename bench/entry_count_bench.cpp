@@ -77,13 +77,13 @@ void refusal(benchmark::State& state, Program program, bool zip64) {
         int status = 0;
         rusage usage{};
         ::wait4(pid, &status, 0, &usage);
-        state.PauseTiming();
         peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
         const std::string error = job.error().value_or("(no error file)");
         if (error != sorvel::delivery::script_message::too_many_entries) {
-            state.SkipWithError(("refused with: " + error).c_str());
+            state.SkipWithError(
+                ("ended with: " + error + " (peak " + std::to_string(peak_mib) + " MiB)").c_str());
+            break;
         }
-        state.ResumeTiming();
     }
     state.counters["peak_MiB"] = peak_mib;
     state.counters["records"] = static_cast<double>(records);
