@@ -237,7 +237,7 @@ function Read-Into($File, [long]$Offset, [byte[]]$Buffer) {
 
 # The central directory records met from $Offset on, at most $Most: record after record by the
 # lengths in their headers, until a record lacks its signature or the file ends. $Walk holds the
-# file, a buffer, and the offset (Start) and number (Length) of the bytes last read into it.
+# file, a buffer, and the offset (Start) and number (Filled) of the bytes last read into it.
 function Measure-DirectoryRecords($Walk, [decimal]$Offset, [long]$Most) {
     $count = [long]0
     $size = $Walk.File.Length
@@ -245,10 +245,10 @@ function Measure-DirectoryRecords($Walk, [decimal]$Offset, [long]$Most) {
     $at = [long]$Offset
     $buffer = $Walk.Buffer
     while (($count -lt $Most) -and ($at + 46 -le $size)) {
-        if (($at -lt $Walk.Start) -or ($at + 46 -gt $Walk.Start + $Walk.Length)) {
+        if (($at -lt $Walk.Start) -or ($at + 46 -gt $Walk.Start + $Walk.Filled)) {
             $Walk.Start = $at
-            $Walk.Length = Read-Into $Walk.File $at $buffer
-            if ($Walk.Length -lt 46) { break }
+            $Walk.Filled = Read-Into $Walk.File $at $buffer
+            if ($Walk.Filled -lt 46) { break }
         }
         $k = [int]($at - $Walk.Start)
         if ([BitConverter]::ToUInt32($buffer, $k) -ne 0x02014b50) { break }
@@ -274,7 +274,7 @@ function Assert-EntryCount([string]$Package) {
         if ($size -lt 22) { return }
         $tail = New-Object byte[] ([int][Math]::Min([long]$size, [long](22 + 65535 + 20)))
         [void](Read-Into $file ($size - $tail.Length) $tail)
-        $walk = @{ File = $file; Buffer = (New-Object byte[] 65536); Start = [long]0; Length = 0 }
+        $walk = @{ File = $file; Buffer = (New-Object byte[] 65536); Start = [long]0; Filled = 0 }
         $walkedFrom = New-Object 'System.Collections.Generic.HashSet[decimal]'
         $found = $false
         $largest = [decimal]0
