@@ -4,7 +4,6 @@
 // archive of 500 files in a folder 32,000 levels deep. The program under test is the one built
 // beside this probe, or the one named on the command line (to compare another build).
 //   delivery_limits_probe [PROGRAM]
-#include <openssl/evp.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,12 +12,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "testing/release/delivery_job.hpp"
+#include "testing/release/package_file.hpp"
 #include "testing/release/test_pki.hpp"
 #include "testing/release/zip_writer.hpp"
 
@@ -28,131 +27,11 @@ namespace {
 
 using namespace sorvel::worker::testing;
 
-// Writes the package through `put` while hashing it; gives its size and SHA-256 in hexadecimal.
-class PackageFile {
-public:
-    explicit PackageFile(const std::string& path) : out_(path, std::ios::binary) {
-        EVP_DigestInit_ex(digest_, EVP_sha256(), nullptr);
-    }
-    ~PackageFile() { EVP_MD_CTX_free(digest_); }
-    void put(const std::string& bytes) {
-        out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        EVP_DigestUpdate(digest_, bytes.data(), bytes.size());
-        size_ += bytes.size();
-    }
-    TestRelease finish() {
-        out_.close();
-        unsigned char hash[32];
-        EVP_DigestFinal_ex(digest_, hash, nullptr);
-        static constexpr char digits[] = "0123456789abcdef";
-        TestRelease release;
-        release.bytes = size_;
-        for (const unsigned char b : hash) {
-            release.sha256 += digits[b >> 4];
-            release.sha256 += digits[b & 0xF];
-        }
-        return release;
-    }
-    std::uint64_t size() const { return size_; }
-
-private:
-    std::ofstream out_;
-    EVP_MD_CTX* digest_ = EVP_MD_CTX_new();
-    std::uint64_t size_ = 0;
-};
-
-void put_le(std::string& out, std::uint64_t value, int bytes) {
-    for (int k = 0; k < bytes; ++k) out += static_cast<char>(value >> (8 * k) & 0xFF);
-}
-
-// The local header of an empty stored file.
-std::string local_header(const std::string& name) {
-    std::string out;
-    put_le(out, 0x04034b50, 4);
-    put_le(out, 20, 2);
-    put_le(out, 0, 2);
-    put_le(out, 0, 2);  // stored
-    put_le(out, 0, 2);
-    put_le(out, 0x21, 2);
-    put_le(out, 0, 4);  // the CRC-32 of the empty file
-    put_le(out, 0, 4);
-    put_le(out, 0, 4);
-    put_le(out, name.size(), 2);
-    put_le(out, 0, 2);
-    return out + name;
-}
-
-// A directory record of the empty file at offset 0.
-std::string central_record(const std::string& name) {
-    std::string out;
-    put_le(out, 0x02014b50, 4);
-    put_le(out, 3 << 8 | 20, 2);
-    put_le(out, 20, 2);
-    put_le(out, 0, 2);
-    put_le(out, 0, 2);
-    put_le(out, 0, 2);
-    put_le(out, 0x21, 2);
-    put_le(out, 0, 4);
-    put_le(out, 0, 4);
-    put_le(out, 0, 4);
-    put_le(out, name.size(), 2);
-    put_le(out, 0, 2);
-    put_le(out, 0, 2);
-    put_le(out, 0, 2);
-    put_le(out, 0, 2);
-    put_le(out, std::uint64_t{0100644} << 16, 4);
-    put_le(out, 0, 4);
-    return out + name;
-}
-
-// The end records: ZIP64 ones when the count does not fit the plain record.
-std::string end_records(std::uint64_t entries, std::uint64_t directory_size,
-                        std::uint64_t directory_offset) {
-    std::string out;
-    const bool zip64 = entries > 0xFFFF;
-    if (zip64) {
-        const std::uint64_t record_offset = directory_offset + directory_size;
-        put_le(out, 0x06064b50, 4);
-        put_le(out, 44, 8);
-        put_le(out, 3 << 8 | 45, 2);
-        put_le(out, 45, 2);
-        put_le(out, 0, 4);
-        put_le(out, 0, 4);
-        put_le(out, entries, 8);
-        put_le(out, entries, 8);
-        put_le(out, directory_size, 8);
-        put_le(out, directory_offset, 8);
-        put_le(out, 0x07064b50, 4);
-        put_le(out, 0, 4);
-        put_le(out, record_offset, 8);
-        put_le(out, 1, 4);
-    }
-    put_le(out, 0x06054b50, 4);
-    put_le(out, 0, 4);
-    put_le(out, zip64 ? 0xFFFF : entries, 2);
-    put_le(out, zip64 ? 0xFFFF : entries, 2);
-    put_le(out, directory_size, 4);
-    put_le(out, directory_offset, 4);
-    put_le(out, 0, 2);
-    return out;
-}
-
-// One local header of an empty file "a" and `entries` directory records that all name it.
+// One local header of an empty file "a" and `entries` directory records that all name it, with
+// ZIP64 end records declaring them.
 TestRelease many_entries(const std::string& path, std::uint64_t entries) {
     PackageFile file(path);
-    file.put(local_header("a"));
-    const std::uint64_t directory_offset = file.size();
-    const std::string record = central_record("a");
-    std::string chunk;
-    for (std::uint64_t i = 0; i < entries; ++i) {
-        chunk += record;
-        if (chunk.size() > (1u << 20)) {
-            file.put(chunk);
-            chunk.clear();
-        }
-    }
-    file.put(chunk);
-    file.put(end_records(entries, file.size() - directory_offset, directory_offset));
+    write_repeated_records(entries, true, [&](const std::string& piece) { file.put(piece); });
     return file.finish();
 }
 

@@ -1,4 +1,5 @@
-// Reading the end records of a ZIP archive (APPNOTE 4.3.14 to 4.3.16) by hand.
+// Reading the end records of a ZIP archive (APPNOTE 4.3.14 to 4.3.16) and walking its central
+// directory records (4.3.12) by hand.
 #include "worker/declared_entries.hpp"
 
 #include <algorithm>
@@ -14,10 +15,13 @@ namespace {
 constexpr std::uint32_t end_signature = 0x06054b50;
 constexpr std::uint32_t zip64_locator_signature = 0x07064b50;
 constexpr std::uint32_t zip64_end_signature = 0x06064b50;
+constexpr std::uint32_t record_signature = 0x02014b50;
 constexpr std::size_t end_size = 22;
 constexpr std::size_t zip64_locator_size = 20;
 constexpr std::size_t zip64_end_size = 56;
+constexpr std::size_t record_size = 46;  // without its name, extra field and comment
 constexpr std::size_t longest_comment = 65'535;
+constexpr std::size_t walk_buffer_size = 65'536;
 
 std::uint64_t little_endian(std::string_view bytes, std::size_t at, std::size_t width) {
     std::uint64_t value = 0;
@@ -43,10 +47,47 @@ std::string read_failure(const platform::OsError& error, const std::string& pack
     return bytes;
 }
 
+// Walks central directory records through one buffer, reading the file only where a record's
+// fixed part lies outside the bytes last read.
+class RecordWalk {
+public:
+    RecordWalk(platform::File& file, std::uint64_t size, const std::string& package)
+        : file_(file), size_(size), package_(package) {}
+
+    // The records met from `offset` on, at most `most`.
+    [[nodiscard]] std::expected<std::uint64_t, std::string> count_from(std::uint64_t offset,
+                                                                       std::uint64_t most) {
+        std::uint64_t count = 0;
+        while (count < most && size_ >= record_size && offset <= size_ - record_size) {
+            if (offset < start_ || offset - start_ + record_size > length_) {
+                auto read = file_.read_at(offset, buffer_);
+                if (!read) return std::unexpected(read_failure(read.error(), package_));
+                start_ = offset;
+                length_ = *read;
+                if (length_ < record_size) break;
+            }
+            const std::string_view record(buffer_.data() + (offset - start_), record_size);
+            if (little_endian(record, 0, 4) != record_signature) break;
+            ++count;
+            offset += record_size + little_endian(record, 28, 2) + little_endian(record, 30, 2) +
+                      little_endian(record, 32, 2);
+        }
+        return count;
+    }
+
+private:
+    platform::File& file_;
+    std::uint64_t size_;
+    const std::string& package_;
+    std::string buffer_ = std::string(walk_buffer_size, '\0');
+    std::uint64_t start_ = 0;  // the offset of the buffer's bytes
+    std::size_t length_ = 0;   // and how many were read
+};
+
 }  // namespace
 
-std::expected<std::optional<std::uint64_t>, std::string> declared_entry_count(
-    const std::string& package) {
+std::expected<std::optional<std::uint64_t>, std::string> archive_entry_count(
+    const std::string& package, std::uint64_t limit) {
     auto file = platform::open_for_reading(package);
     if (!file) return std::unexpected(read_failure(file.error(), package));
     const auto info = platform::metadata(*file);
@@ -65,12 +106,29 @@ std::expected<std::optional<std::uint64_t>, std::string> declared_entry_count(
     const auto count = [&](std::uint64_t entries) {
         largest = std::max(largest.value_or(0), entries);
     };
+    RecordWalk records(*file, size, package);
+    std::vector<std::uint64_t> walked_from;
+    std::uint64_t walked = 0;
+    const auto walk = [&](std::uint64_t offset) -> std::expected<void, std::string> {
+        if (walked > limit || std::ranges::find(walked_from, offset) != walked_from.end()) {
+            return {};
+        }
+        walked_from.push_back(offset);
+        const auto met = records.count_from(offset, limit + 1 - walked);
+        if (!met) return std::unexpected(met.error());
+        walked += *met;
+        return {};
+    };
+
     const std::size_t first =
         tail->size() > end_size + longest_comment ? tail->size() - end_size - longest_comment : 0;
     for (std::size_t at = tail->size() - end_size + 1; at-- > first;) {
         if (little_endian(*tail, at, 4) != end_signature) continue;
         count(little_endian(*tail, at + 8, 2));
         count(little_endian(*tail, at + 10, 2));
+        if (auto walked_plain = walk(little_endian(*tail, at + 16, 4)); !walked_plain) {
+            return std::unexpected(walked_plain.error());
+        }
         if (at < zip64_locator_size) continue;
         const std::size_t locator = at - zip64_locator_size;
         if (little_endian(*tail, locator, 4) != zip64_locator_signature) continue;
@@ -84,7 +142,11 @@ std::expected<std::optional<std::uint64_t>, std::string> declared_entry_count(
         }
         count(little_endian(*record, 24, 8));
         count(little_endian(*record, 32, 8));
+        if (auto walked_zip64 = walk(little_endian(*record, 48, 8)); !walked_zip64) {
+            return std::unexpected(walked_zip64.error());
+        }
     }
+    if (largest) largest = std::max(*largest, walked);
     return largest;
 }
 

@@ -230,10 +230,11 @@ private:
 std::expected<void, std::string> unpack_package(const std::string& package,
                                                 const platform::HeldFolder& staging_folder) {
     // libzip reads the whole central directory when it opens an archive, taking memory in
-    // proportion to the entries: the count is checked before, from the archive's end records.
-    const auto declared = declared_entry_count(package);
-    if (!declared) return std::unexpected(declared.error());
-    if (declared->value_or(0) > max_archive_entries) {
+    // proportion to the entries (and reads every record of a directory whose count wrapped): the
+    // count is checked before, from the archive's end records and its directory's records.
+    const auto entries = archive_entry_count(package, max_archive_entries);
+    if (!entries) return std::unexpected(entries.error());
+    if (entries->value_or(0) > max_archive_entries) {
         return std::unexpected(std::string(delivery::script_message::too_many_entries));
     }
     int code = 0;

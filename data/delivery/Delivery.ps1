@@ -308,9 +308,103 @@ function Copy-Entry($Entry, [string]$Destination, [string]$Relative) {
     }
 }
 
+# Fills $Buffer from $Offset of the file on, as far as the file goes: the number of bytes read.
+function Read-Into($File, [long]$Offset, [byte[]]$Buffer) {
+    [void]$File.Seek($Offset, [IO.SeekOrigin]::Begin)
+    $total = 0
+    while ($total -lt $Buffer.Length) {
+        $read = $File.Read($Buffer, $total, $Buffer.Length - $total)
+        if ($read -le 0) { break }
+        $total += $read
+    }
+    return $total
+}
+
+# The central directory records met from $Offset on, at most $Most: record after record by the
+# lengths in their headers, until a record lacks its signature or the file ends. $Walk holds the
+# file, a buffer, and the offset (Start) and number (Filled) of the bytes last read into it.
+function Measure-DirectoryRecords($Walk, [decimal]$Offset, [long]$Most) {
+    $count = [long]0
+    $size = $Walk.File.Length
+    if ($Offset -gt $size) { return $count }
+    $at = [long]$Offset
+    $buffer = $Walk.Buffer
+    while (($count -lt $Most) -and ($at + 46 -le $size)) {
+        if (($at -lt $Walk.Start) -or ($at + 46 -gt $Walk.Start + $Walk.Filled)) {
+            $Walk.Start = $at
+            $Walk.Filled = Read-Into $Walk.File $at $buffer
+            if ($Walk.Filled -lt 46) { break }
+        }
+        $k = [int]($at - $Walk.Start)
+        if ([BitConverter]::ToUInt32($buffer, $k) -ne 0x02014b50) { break }
+        $count++
+        $at += 46 + [long][BitConverter]::ToUInt16($buffer, $k + 28) +
+            [BitConverter]::ToUInt16($buffer, $k + 30) + [BitConverter]::ToUInt16($buffer, $k + 32)
+    }
+    return $count
+}
+
+# Refuses a package of too many entries before .NET reads its central directory, which takes
+# memory for every record it holds. The count is the larger of the largest count declared by an
+# end record in the last 65,557 bytes (the record and the longest comment) or by the ZIP64 record
+# its locator points at (every candidate a reader may take, the entries of this disk and in all),
+# and the directory records met walking from the directory offset of each of those records (each
+# offset once; all walks counted together, and only until they pass the limit): a count that
+# wrapped around the 16 bits of the end record cannot pass. Without an end record .NET tells what
+# is wrong with the archive.
+function Assert-EntryCount([string]$Package) {
+    $file = [IO.File]::Open($Package, [IO.FileMode]::Open, [IO.FileAccess]::Read, [IO.FileShare]::Read)
+    try {
+        $size = $file.Length
+        if ($size -lt 22) { return }
+        $tail = New-Object byte[] ([int][Math]::Min([long]$size, [long](22 + 65535 + 20)))
+        [void](Read-Into $file ($size - $tail.Length) $tail)
+        $walk = @{ File = $file; Buffer = (New-Object byte[] 65536); Start = [long]0; Filled = 0 }
+        $walkedFrom = New-Object 'System.Collections.Generic.HashSet[decimal]'
+        $found = $false
+        $largest = [decimal]0
+        $walked = [long]0
+        $first = [Math]::Max(0, $tail.Length - 22 - 65535)
+        $at = $tail.Length - 22
+        while ($at -ge $first) {
+            $at = [Array]::LastIndexOf($tail, [byte]0x50, $at)
+            if ($at -lt $first) { break }
+            if ([BitConverter]::ToUInt32($tail, $at) -eq 0x06054b50) {
+                $found = $true
+                $largest = [Math]::Max($largest, [decimal][BitConverter]::ToUInt16($tail, $at + 8))
+                $largest = [Math]::Max($largest, [decimal][BitConverter]::ToUInt16($tail, $at + 10))
+                $offsets = @([decimal][BitConverter]::ToUInt32($tail, $at + 16))
+                if (($at -ge 20) -and ([BitConverter]::ToUInt32($tail, $at - 20) -eq 0x07064b50)) {
+                    $recordAt = [decimal][BitConverter]::ToUInt64($tail, $at - 12)
+                    $record = New-Object byte[] 56
+                    if (($size -ge 56) -and ($recordAt -le $size - 56) -and
+                        ((Read-Into $file ([long]$recordAt) $record) -eq 56) -and
+                        ([BitConverter]::ToUInt32($record, 0) -eq 0x06064b50)) {
+                        $largest = [Math]::Max($largest, [decimal][BitConverter]::ToUInt64($record, 24))
+                        $largest = [Math]::Max($largest, [decimal][BitConverter]::ToUInt64($record, 32))
+                        $offsets += [decimal][BitConverter]::ToUInt64($record, 48)
+                    }
+                }
+                foreach ($offset in $offsets) {
+                    if (($walked -le $MaxEntries) -and $walkedFrom.Add($offset)) {
+                        $walked += Measure-DirectoryRecords $walk $offset ($MaxEntries + 1 - $walked)
+                    }
+                }
+            }
+            $at--
+        }
+        if ($found -and (($largest -gt $MaxEntries) -or ($walked -gt $MaxEntries))) {
+            throw 'Too many archive entries.'
+        }
+    } finally {
+        $file.Dispose()
+    }
+}
+
 # Unpacks the package into the staging folder, refusing unsafe names, links, repeated names and
 # oversized content, and never writing over an existing file.
 function Expand-Package([string]$Package, [string]$Stage) {
+    Assert-EntryCount $Package
     $stagePrefix = $Stage.TrimEnd([char[]]@('\', '/')) + [IO.Path]::DirectorySeparatorChar
     $archive = [IO.Compression.ZipFile]::OpenRead($Package)
     try {

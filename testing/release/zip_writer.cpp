@@ -1,5 +1,5 @@
-// The test archive writer: local headers, data, central directory, end record (ZIP 2.0, no
-// ZIP64), stored or deflated with zlib.
+// The test archive writer: local headers, data, central directory, end records (ZIP 2.0, ZIP64
+// end records on request), stored or deflated with zlib.
 #include "testing/release/zip_writer.hpp"
 
 #include <zlib.h>
@@ -11,6 +11,8 @@ namespace sorvel::worker::testing {
 
 namespace {
 
+constexpr std::size_t end_size = 22;
+
 void put16(std::string& out, std::uint32_t value) {
     out += static_cast<char>(value & 0xFF);
     out += static_cast<char>(value >> 8 & 0xFF);
@@ -18,6 +20,10 @@ void put16(std::string& out, std::uint32_t value) {
 void put32(std::string& out, std::uint32_t value) {
     put16(out, value & 0xFFFF);
     put16(out, value >> 16);
+}
+void put64(std::string& out, std::uint64_t value) {
+    put32(out, static_cast<std::uint32_t>(value));
+    put32(out, static_cast<std::uint32_t>(value >> 32));
 }
 
 std::string raw_deflate(const std::string& data) {
@@ -36,6 +42,80 @@ std::string raw_deflate(const std::string& data) {
     return out;
 }
 
+// What the local header and the directory record of an entry share.
+struct Header {
+    std::uint16_t method = 0;
+    std::uint32_t crc = 0;
+    std::uint32_t stored = 0;
+    std::uint32_t size = 0;
+};
+
+void put_common(std::string& out, const Header& header, const std::string& name) {
+    put16(out, 0);  // flags
+    put16(out, header.method);
+    put16(out, 0);     // time
+    put16(out, 0x21);  // date: 1980-01-01
+    put32(out, header.crc);
+    put32(out, header.stored);
+    put32(out, header.size);
+    put16(out, static_cast<std::uint32_t>(name.size()));
+    put16(out, 0);  // extra
+}
+
+void put_local_header(std::string& out, const Header& header, const std::string& name) {
+    put32(out, 0x04034b50);
+    put16(out, 20);  // version needed
+    put_common(out, header, name);
+    out += name;
+}
+
+void put_central_record(std::string& out, const Header& header, const std::string& name,
+                        std::uint32_t attributes, std::uint32_t offset) {
+    put32(out, 0x02014b50);
+    put16(out, 3 << 8 | 20);  // made by Unix
+    put16(out, 20);
+    put_common(out, header, name);
+    put16(out, 0);  // comment
+    put16(out, 0);  // disk
+    put16(out, 0);  // internal attributes
+    put32(out, attributes);
+    put32(out, offset);
+    out += name;
+}
+
+// The end records after a directory of `size` bytes at `offset`: with `zip64_entries`, a ZIP64
+// end record declaring them and its locator; then the plain record, declaring `entries`.
+std::string end_records(std::uint16_t entries, std::optional<std::uint64_t> zip64_entries,
+                        std::uint64_t size, std::uint64_t offset, const std::string& comment) {
+    std::string out;
+    if (zip64_entries) {
+        const std::uint64_t record_offset = offset + size;
+        put32(out, 0x06064b50);
+        put64(out, 44);  // the size of the rest of the record
+        put16(out, 3 << 8 | 45);
+        put16(out, 45);
+        put32(out, 0);
+        put32(out, 0);
+        put64(out, *zip64_entries);
+        put64(out, *zip64_entries);
+        put64(out, size);
+        put64(out, offset);
+        put32(out, 0x07064b50);
+        put32(out, 0);
+        put64(out, record_offset);
+        put32(out, 1);
+    }
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, entries);
+    put16(out, entries);
+    put32(out, static_cast<std::uint32_t>(size));
+    put32(out, static_cast<std::uint32_t>(offset));
+    put16(out, static_cast<std::uint32_t>(comment.size()));
+    return out + comment;
+}
+
 }  // namespace
 
 std::string zip_archive(const std::vector<ZipEntry>& entries) {
@@ -43,96 +123,66 @@ std::string zip_archive(const std::vector<ZipEntry>& entries) {
     std::string directory;
     for (const auto& entry : entries) {
         const std::string stored = entry.deflate ? raw_deflate(entry.data) : entry.data;
-        const std::uint32_t crc = entry.crc.value_or(
-            static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(entry.data.data()),
-                                             static_cast<uInt>(entry.data.size()))));
-        const std::uint32_t size =
-            entry.declared_size.value_or(static_cast<std::uint32_t>(entry.data.size()));
+        const Header header{
+            .method = static_cast<std::uint16_t>(entry.deflate ? 8 : 0),
+            .crc = entry.crc.value_or(static_cast<std::uint32_t>(
+                crc32(0, reinterpret_cast<const Bytef*>(entry.data.data()),
+                      static_cast<uInt>(entry.data.size())))),
+            .stored = static_cast<std::uint32_t>(stored.size()),
+            .size = entry.declared_size.value_or(static_cast<std::uint32_t>(entry.data.size())),
+        };
         const std::uint32_t offset = static_cast<std::uint32_t>(archive.size());
-        const std::uint16_t method = entry.deflate ? 8 : 0;
-
-        put32(archive, 0x04034b50);
-        put16(archive, 20);  // version needed
-        put16(archive, 0);   // flags
-        put16(archive, method);
-        put16(archive, 0);     // time
-        put16(archive, 0x21);  // date: 1980-01-01
-        put32(archive, crc);
-        put32(archive, static_cast<std::uint32_t>(stored.size()));
-        put32(archive, size);
-        put16(archive, static_cast<std::uint32_t>(entry.name.size()));
-        put16(archive, 0);
-        archive += entry.name;
+        put_local_header(archive, header, entry.name);
         archive += stored;
-
-        put32(directory, 0x02014b50);
-        put16(directory, 3 << 8 | 20);  // made by Unix
-        put16(directory, 20);
-        put16(directory, 0);
-        put16(directory, method);
-        put16(directory, 0);
-        put16(directory, 0x21);
-        put32(directory, crc);
-        put32(directory, static_cast<std::uint32_t>(stored.size()));
-        put32(directory, size);
-        put16(directory, static_cast<std::uint32_t>(entry.name.size()));
-        put16(directory, 0);  // extra
-        put16(directory, 0);  // comment
-        put16(directory, 0);  // disk
-        put16(directory, 0);  // internal attributes
-        put32(directory, entry.external_attributes);
-        put32(directory, offset);
-        directory += entry.name;
+        put_central_record(directory, header, entry.name, entry.external_attributes, offset);
     }
-    const std::uint32_t directory_offset = static_cast<std::uint32_t>(archive.size());
+    const std::uint64_t directory_offset = archive.size();
     archive += directory;
-    put32(archive, 0x06054b50);
-    put16(archive, 0);
-    put16(archive, 0);
-    put16(archive, static_cast<std::uint32_t>(entries.size()));
-    put16(archive, static_cast<std::uint32_t>(entries.size()));
-    put32(archive, static_cast<std::uint32_t>(directory.size()));
-    put32(archive, directory_offset);
-    put16(archive, 0);
-    return archive;
+    return archive + end_records(static_cast<std::uint16_t>(entries.size()), std::nullopt,
+                                 directory.size(), directory_offset, "");
 }
 
 std::string with_end(const std::string& archive, const ArchiveEnd& end) {
-    constexpr std::size_t end_size = 22;
-    std::string record = archive.substr(archive.size() - end_size);
-    std::string out = archive.substr(0, archive.size() - end_size);
-    if (end.zip64_entries) {
-        const auto put64 = [](std::string& to, std::uint64_t value) {
-            put32(to, static_cast<std::uint32_t>(value));
-            put32(to, static_cast<std::uint32_t>(value >> 32));
-        };
-        const std::uint64_t record_offset = out.size();
-        put32(out, 0x06064b50);
-        put64(out, 44);  // the size of the rest of the record
-        put16(out, 3 << 8 | 45);
-        put16(out, 45);
-        put32(out, 0);
-        put32(out, 0);
-        put64(out, *end.zip64_entries);
-        put64(out, *end.zip64_entries);
-        const auto get32 = [&](std::size_t at) {
-            std::uint64_t value = 0;
-            for (std::size_t k = 4; k > 0; --k) {
-                value = value << 8 | static_cast<unsigned char>(record[at + k - 1]);
-            }
-            return value;
-        };
-        put64(out, get32(12));  // the directory's size
-        put64(out, get32(16));  // and offset
-        put32(out, 0x07064b50);
-        put32(out, 0);
-        put64(out, record_offset);
-        put32(out, 1);
-        record[8] = record[9] = record[10] = record[11] = static_cast<char>(0xFF);
+    const std::size_t record = archive.size() - end_size;
+    const auto field = [&](std::size_t at, std::size_t width) {
+        std::uint64_t value = 0;
+        for (std::size_t k = width; k > 0; --k) {
+            value = value << 8 | static_cast<unsigned char>(archive[record + at + k - 1]);
+        }
+        return value;
+    };
+    std::string out = archive.substr(0, record);
+    const auto plain = end.plain_entries.value_or(
+        end.zip64_entries ? 0xFFFF : static_cast<std::uint16_t>(field(10, 2)));
+    return out + end_records(plain, end.zip64_entries, field(12, 4), field(16, 4), end.comment);
+}
+
+void write_repeated_records(std::uint64_t records, bool zip64,
+                            const std::function<void(const std::string&)>& put) {
+    const Header empty;  // stored, no bytes, the CRC-32 of nothing
+    std::string piece;
+    put_local_header(piece, empty, "a");
+    const std::uint64_t directory_offset = piece.size();
+    std::string record;
+    put_central_record(record, empty, "a", 0100644u << 16, 0);
+    for (std::uint64_t i = 0; i < records; ++i) {
+        piece += record;
+        if (piece.size() >= (1u << 20)) {
+            put(piece);
+            piece.clear();
+        }
     }
-    record.resize(end_size - 2);
-    put16(record, static_cast<std::uint32_t>(end.comment.size()));
-    return out + record + end.comment;
+    const std::uint64_t directory_size = records * record.size();
+    piece += end_records(zip64 ? 0xFFFF : static_cast<std::uint16_t>(records),
+                         zip64 ? std::optional(records) : std::nullopt, directory_size,
+                         directory_offset, "");
+    put(piece);
+}
+
+std::string repeated_records(std::uint64_t records, bool zip64) {
+    std::string archive;
+    write_repeated_records(records, zip64, [&](const std::string& piece) { archive += piece; });
+    return archive;
 }
 
 std::vector<ZipEntry> package_entries(const std::string& version) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,22 +38,38 @@ struct ZipEntry {
     std::optional<std::uint32_t> crc;            // instead of the data's true CRC-32
 };
 
+// The archive's end record declares the number of entries in 16 bits: a count above 65,535 wraps,
+// as some writers let it.
 std::string zip_archive(const std::vector<ZipEntry>& entries);
 
 // Changes to the end of an archive as zip_archive writes it (an end record without a comment).
 struct ArchiveEnd {
     // When set, a ZIP64 end record declaring this many entries, and its locator, come before the
     // end record, which then declares 0xFFFF entries.
-    std::optional<std::uint64_t> zip64_entries;
-    std::string comment;  // the archive's comment, any bytes
+    std::optional<std::uint64_t> zip64_entries = std::nullopt;
+    std::string comment = {};                                   // the archive's comment, any bytes
+    std::optional<std::uint16_t> plain_entries = std::nullopt;  // the end record's count
 };
 std::string with_end(const std::string& archive, const ArchiveEnd& end);
 inline std::string with_zip64_end(const std::string& archive, std::uint64_t entries) {
-    return with_end(archive, ArchiveEnd{entries, {}});
+    return with_end(archive, ArchiveEnd{.zip64_entries = entries});
 }
 inline std::string with_comment(const std::string& archive, std::string comment) {
-    return with_end(archive, ArchiveEnd{std::nullopt, std::move(comment)});
+    return with_end(archive, ArchiveEnd{.comment = std::move(comment)});
 }
+inline std::string declaring_entries(const std::string& archive, std::uint16_t entries) {
+    return with_end(archive, ArchiveEnd{.plain_entries = entries});
+}
+
+// An archive of one empty stored file "a" that its central directory names `records` times (47
+// bytes a record), handed to `put` in pieces of about a mebibyte, so that millions of records take
+// no more memory than a piece. The end record declares the count's low 16 bits, as a writer that
+// lets the count wrap does; with `zip64`, ZIP64 end records declare the whole count and the plain
+// record 0xFFFF.
+void write_repeated_records(std::uint64_t records, bool zip64,
+                            const std::function<void(const std::string&)>& put);
+// The same archive whole.
+std::string repeated_records(std::uint64_t records, bool zip64 = false);
 
 // The entries of a package that passes every check for `version`, with `extra` after them.
 std::vector<ZipEntry> package_entries(const std::string& version);

@@ -88,6 +88,17 @@ std::function<JobSetup(HttpsServer&)> install_from_text(std::string catalogue_te
     };
 }
 
+// An install job of "1.2.3" whose package, described truthfully, is `package`.
+std::function<JobSetup(HttpsServer&)> install_of_archive(std::string package) {
+    return [=](HttpsServer& server) {
+        server.route("/editor.zip", body_of(package));
+        server.route(
+            "/catalog.json",
+            body_of(signed_catalog({release_of(package, "1.2.3", server.url("/editor.zip"))})));
+        return install_job(server.url("/catalog.json"));
+    };
+}
+
 // A catalogue of schema 1 for "SorvelEditor" whose releases are `releases` (JSON text).
 std::string catalogue_with(const std::string& releases) {
     return R"({"schema":1,"product":"SorvelEditor","releases":)" + releases + "}";
@@ -567,6 +578,17 @@ std::vector<Case> delivery_cases() {
              return install_of(entries)(server);
          },
          std::string(message::too_many_entries)},
+        // The counts of the end records are refused before the central directory is read, and a
+        // directory holding more records than its end record declares is refused by its records.
+        {"EndRecordDeclaringTooMany",
+         install_of_archive(declaring_entries(zip_archive(good_package()), 10'001)),
+         std::string(message::too_many_entries)},
+        {"Zip64EndRecordDeclaringTooMany",
+         install_of_archive(with_end(zip_archive(good_package()),
+                                     ArchiveEnd{.zip64_entries = 10'001, .plain_entries = 6})),
+         std::string(message::too_many_entries)},
+        {"EntryCountThatWrapped", install_of_archive(repeated_records(65'536 + 4)),
+         std::string(message::too_many_entries)},
         {"DeclaredSizesAboveFourGibibytes", install_of([] {
              auto entries = good_package();
              entries.insert(entries.begin(),
@@ -592,15 +614,7 @@ std::vector<Case> delivery_cases() {
          std::string(message::entry_escapes)},
         {"BackslashesReadAsSlashes",
          install_of(with_entry(ZipEntry("resources\\more\\notes.txt", "notes"), 6)), ""},
-        {"NotAnArchive",
-         [](HttpsServer& server) {
-             const std::string package = "not an archive";
-             server.route("/editor.zip", body_of(package));
-             server.route("/catalog.json", body_of(signed_catalog({release_of(
-                                               package, "1.2.3", server.url("/editor.zip"))})));
-             return install_job(server.url("/catalog.json"));
-         },
-         "", Allowed::system_message},
+        {"NotAnArchive", install_of_archive("not an archive"), "", Allowed::system_message},
         {"PackageWithoutTheCommandLineTool", install_of(without("sorvel-cli.exe")),
          with_missing("sorvel-cli.exe")},
         {"RequiredFileThatIsAFolder", install_of([] {
