@@ -216,6 +216,20 @@ TEST_F(ProjectsPageTest, ADialogThatCannotBeShownGivesTheSystemsText) {
     EXPECT_EQ(stand_ins.remembers, 0);
 }
 
+// The status names a dialog program that cannot be started, so that its system text is not
+// taken for the project's.
+TEST_F(ProjectsPageTest, ADialogThatCannotBeStartedIsNamed) {
+    dialogs->answers = {sorvel::test::unstartable_dialog()};
+    add_project(app);
+#ifndef _WIN32
+    EXPECT_EQ(app.status,
+              "Could not start the file dialog (zenity): No such file or directory (os error 2)");
+#else
+    EXPECT_TRUE(app.status.starts_with("Could not start the file dialog (zenity): ")) << app.status;
+#endif
+    EXPECT_EQ(stand_ins.remembers, 0);
+}
+
 TEST_F(ProjectsPageTest, AFolderThatIsNoProjectShowsWhyAndChangesNothing) {
     // Remembering opens the folder first; its failure is the status unchanged.
     stand_ins.remember = [](studio::Library& library, std::string_view folder, bool) -> Outcome {
