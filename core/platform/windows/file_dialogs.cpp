@@ -52,13 +52,13 @@ std::unexpected<OsError> com_failure(HRESULT result) {
 
 // Shows the dialog (set up by `prepare`) modal to `owner` and gives the file-system path of its
 // result; none when the user cancels. A dialog that cannot be made or set up fails with
-// dialog_start_failure under `name`, the dialog's interface ("IFileOpenDialog").
+// dialog_start_failure under `interface_name`, the dialog's interface ("IFileOpenDialog").
 template <class Dialog, class Prepare>
-[[nodiscard]] DialogResult show_dialog(DialogOwner owner, REFCLSID kind, std::string_view name,
-                                       Prepare&& prepare) {
-    const auto not_started = [name](HRESULT result) {
+[[nodiscard]] DialogResult show_dialog(DialogOwner owner, REFCLSID kind,
+                                       std::string_view interface_name, Prepare&& prepare) {
+    const auto not_started = [interface_name](HRESULT result) {
         return std::unexpected(
-            dialog_start_failure(name, os_error(static_cast<std::uint32_t>(result))));
+            dialog_start_failure(interface_name, os_error(static_cast<std::uint32_t>(result))));
     };
     const ComScope com;
     ComPtr<Dialog> dialog;
