@@ -1,17 +1,12 @@
 // The studio's file dialogs over the platform layer's.
 #include "studio/native_file_dialogs.hpp"
 
-#include "core/platform/file_dialogs.hpp"
-
 namespace sorvel::studio {
-namespace {
 
-[[nodiscard]] DialogChoice choice_of(platform::DialogResult shown) {
+DialogChoice choice_of(platform::DialogResult shown) {
     if (!shown) return std::unexpected(std::move(shown.error().text));
     return std::move(*shown);
 }
-
-}  // namespace
 
 DialogChoice NativeFileDialogs::open_file(const std::optional<FileFilter>& filter,
                                           std::string_view title) {

@@ -54,9 +54,19 @@ std::vector<std::string> zenity_folder_arguments(DialogOwner owner, std::string_
     return arguments;
 }
 
+OsError dialog_start_failure(std::string_view name, OsError error) {
+    error.text = "Could not start the file dialog (" + std::string(name) + "): " + error.text;
+    return error;
+}
+
 DialogResult run_dialog_program(std::string_view program, std::span<const std::string> arguments) {
     auto ran = run_for_output(program, arguments);
-    if (!ran) return std::unexpected(std::move(ran.error()));
+    if (!ran && ran.error().started) return std::unexpected(std::move(ran.error().error));
+    if (!ran) {
+        const std::vector<std::string_view> names = split_path(program).components;
+        const std::string_view name = names.empty() ? program : names.back();
+        return std::unexpected(dialog_start_failure(name, std::move(ran.error().error)));
+    }
     return zenity_choice(ran->exit_code, std::move(ran->output));
 }
 

@@ -26,8 +26,14 @@ struct DialogFilter {
 using DialogOwner = std::uintptr_t;
 
 // What a dialog gives: the chosen path, none when the user cancelled, or the system's text when
-// the dialog could not be shown at all (zenity missing, the shell's dialog unavailable).
+// the dialog could not be shown at all (zenity missing, the shell's dialog unavailable); see
+// dialog_start_failure for a dialog that could not be started.
 using DialogResult = OsResult<std::optional<std::string>>;
+
+// The failure of a dialog that could not be started, naming what was to show it (a program, or
+// on Windows the dialog's interface): "Could not start the file dialog (", the name, "): " and the
+// system's text; its kind and code are the system error's.
+[[nodiscard]] OsError dialog_start_failure(std::string_view name, OsError error);
 
 // Each dialog has no starting folder, shows `title` (none when empty) and blocks until the user
 // closes it.
@@ -59,7 +65,7 @@ std::vector<std::string> zenity_save_arguments(DialogOwner owner, std::string_vi
 std::vector<std::string> zenity_folder_arguments(DialogOwner owner, std::string_view title);
 
 // Runs the dialog program with the arguments and reads its answer (zenity_choice); a program that
-// cannot start fails with the system's text.
+// cannot start fails with dialog_start_failure under the program's file name ("zenity").
 [[nodiscard]] DialogResult run_dialog_program(std::string_view program,
                                               std::span<const std::string> arguments);
 

@@ -73,12 +73,20 @@ struct ProgramOutput {
     std::string output;
 };
 
+// Why a program was not run to its end: the system's error, and whether the program had been
+// started (its output or its end could not be read) or not (it cannot be executed, or the pipe
+// or the null device for its streams could not be opened).
+struct RunFailure {
+    OsError error;
+    bool started = false;
+};
+
 // Starts `program` with `arguments` (like WatchedProcess: standard input and error on the null
 // device, on Windows no console window), reads its standard output through a pipe to the end and
-// waits for it. Blocks until the program ends. A program that cannot be executed fails with the
-// system's text.
-[[nodiscard]] OsResult<ProgramOutput> run_for_output(std::string_view program,
-                                                     std::span<const std::string> arguments);
+// waits for it. Blocks until the program ends. A program that cannot be executed fails, not
+// started, with the system's text.
+[[nodiscard]] std::expected<ProgramOutput, RunFailure> run_for_output(
+    std::string_view program, std::span<const std::string> arguments);
 
 // The Windows command line of `program` and `arguments`, quoted so that the C runtime's parser
 // (and CommandLineToArgvW) splits it back into exactly these texts: the program's name is put

@@ -43,19 +43,32 @@ TEST(ZenityDialogs, AttachedToTheOwnerWindow) {
         (V{"--modal", "--attach=39845895", "--file-selection", "--directory", "--title=Pick"}));
 }
 
-// A dialog program that cannot start is a failure with the system's text, not a cancel.
-TEST(ZenityDialogs, AProgramThatCannotStartGivesTheSystemsText) {
+// A dialog program that cannot start is a failure that names the program by its file name and
+// gives the system's text, not a cancel.
+TEST(ZenityDialogs, AProgramThatCannotStartIsNamedWithTheSystemsText) {
     const auto shown = platform::run_dialog_program("/no such folder/zenity", {});
     ASSERT_FALSE(shown);
 #ifndef _WIN32
-    EXPECT_EQ(shown.error().text, "No such file or directory (os error 2)");
+    EXPECT_EQ(shown.error().text,
+              "Could not start the file dialog (zenity): No such file or directory (os error 2)");
 #else
-    EXPECT_FALSE(shown.error().text.empty());
+    EXPECT_EQ(shown.error().text, "Could not start the file dialog (zenity): " +
+                                      platform::os_error(shown.error().code).text);
 #endif
     const std::vector<std::string> cancel{"--print", "", "1"};
     EXPECT_EQ(platform::run_dialog_program(recorder_program(), cancel), std::nullopt);
     const std::vector<std::string> chosen{"--print", "/home/ana/a.json\n", "0"};
     EXPECT_EQ(platform::run_dialog_program(recorder_program(), chosen), "/home/ana/a.json");
+}
+
+// The same wording for every dialog that cannot be started (on Windows, named by its interface);
+// the system error's kind and code are kept.
+TEST(FileDialogs, StartFailureNamesTheDialog) {
+    const platform::OsError system = platform::os_error(2);
+    const platform::OsError failure = platform::dialog_start_failure("IFileOpenDialog", system);
+    EXPECT_EQ(failure.text, "Could not start the file dialog (IFileOpenDialog): " + system.text);
+    EXPECT_EQ(failure.code, 2u);
+    EXPECT_EQ(failure.kind, system.kind);
 }
 
 TEST(ProgramFileExtensions, OnlyWindowsNamesThem) {
@@ -91,14 +104,14 @@ TEST(ZenityDialogs, AnswerLosesOneFinalLineFeed) {
 TEST(RunForOutput, ReadsTheWholeOutputAndTheExitCode) {
     const std::vector<std::string> small{"--print", "chosen path\n", "0"};
     auto ran = platform::run_for_output(recorder_program(), small);
-    ASSERT_TRUE(ran) << ran.error().text;
+    ASSERT_TRUE(ran) << ran.error().error.text;
     EXPECT_EQ(ran->output, "chosen path\n");
     EXPECT_EQ(ran->exit_code, 0u);
 
     // More than a pipe holds at once, and a code other than 0.
     const std::vector<std::string> big{"--print", "big", "1"};
     ran = platform::run_for_output(recorder_program(), big);
-    ASSERT_TRUE(ran) << ran.error().text;
+    ASSERT_TRUE(ran) << ran.error().error.text;
     EXPECT_EQ(ran->output.size(), 100001u);
     EXPECT_EQ(ran->exit_code, 1u);
 }
@@ -111,7 +124,8 @@ TEST(RunForOutput, MissingProgramFails) {
         "/no such folder/program",
 #endif
         {});
-    EXPECT_FALSE(ran);
+    ASSERT_FALSE(ran);
+    EXPECT_FALSE(ran.error().started);
 }
 
 }  // namespace

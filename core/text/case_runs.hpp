@@ -34,8 +34,9 @@ inline char32_t map_by_runs(std::span<const CaseRun> runs, char32_t c) {
 }
 
 // The text with every ASCII byte through `ascii` (a byte to a byte) and every other well-formed
-// code point through `map`, which appends its mapping to the text it is given; bytes that are
-// not well-formed UTF-8 are kept as they are.
+// code point through `map`, which is given the code point, the bytes [start, end) it takes in
+// `text` (for mappings that look at its neighbours) and the text to append its mapping to; bytes
+// that are not well-formed UTF-8 are kept as they are.
 template <class Ascii, class Map>
 std::string map_code_points(std::string_view text, Ascii&& ascii, Map&& map) {
     std::string out;
@@ -54,7 +55,9 @@ std::string map_code_points(std::string_view text, Ascii&& ascii, Map&& map) {
             i += static_cast<std::size_t>(-length);
             continue;
         }
-        map(decode_code_point(text, i), out);
+        const std::size_t start = i;
+        const char32_t c = decode_code_point(text, i);
+        map(c, start, i, out);
     }
     return out;
 }

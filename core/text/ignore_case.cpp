@@ -23,7 +23,7 @@ char32_t simple_upper_case(char32_t c) {
 std::string ordinal_ignore_case_key(std::string_view text) {
     return map_code_points(
         text, [](unsigned char byte) { return byte >= 'a' && byte <= 'z' ? byte - 32 : byte; },
-        [](char32_t c, std::string& key) {
+        [](char32_t c, std::size_t, std::size_t, std::string& key) {
             append_utf8(key, c == dotless_i || c == long_s ? c : simple_upper_case(c));
         });
 }

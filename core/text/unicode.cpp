@@ -64,6 +64,19 @@ char32_t decode_code_point(std::string_view text, std::size_t& i) {
     return c;
 }
 
+char32_t decode_code_point_before(std::string_view text, std::size_t& end) {
+    const std::size_t start = last_start(text.substr(0, end));
+    std::size_t next = start;
+    const char32_t c = decode_code_point(text, next);
+    // The decoded code point must end exactly at `end`.
+    if (next != end) {
+        --end;
+        return malformed;
+    }
+    end = start;
+    return c;
+}
+
 bool is_white_space(char32_t c) {
     switch (c) {
         case 0x09:
@@ -95,10 +108,8 @@ std::string_view trim_white_space(std::string_view text) {
     }
     text.remove_prefix(begin);
     while (!text.empty()) {
-        std::size_t start = last_start(text);
-        std::size_t end = start;
-        // The decoded code point must end exactly at the end of the text to be trimmed.
-        if (!is_white_space(decode_code_point(text, end)) || end != text.size()) break;
+        std::size_t start = text.size();
+        if (!is_white_space(decode_code_point_before(text, start))) break;
         text.remove_suffix(text.size() - start);
     }
     return text;

@@ -14,6 +14,11 @@ bool is_white_space(char32_t c);
 // overlong sequence yields U+FFFD and moves one byte.
 char32_t decode_code_point(std::string_view text, std::size_t& i);
 
+// Decodes the code point that ends at `end` (above 0) of UTF-8 text and moves `end` to its start.
+// When the bytes before `end` do not end a well-formed sequence, yields U+FFFD and moves one byte
+// back.
+char32_t decode_code_point_before(std::string_view text, std::size_t& end);
+
 // The text without its leading and trailing white space. The text is expected to be UTF-8; a
 // malformed byte is never white space, so trimming stops at it.
 std::string_view trim_white_space(std::string_view text);

@@ -35,13 +35,21 @@ TEST(ProjectSearch, MatchesTheLowerCaseOfTitleSpaceAndFolder) {
         entry("/srv/\u0130ZM\u0130R", "\u0130stanbul Nights"),
         entry("/srv/epic", "\u039f\u0394\u03a5\u03a3\u03a3\u0395\u0399\u0391 \u0416\u0410\u0420"),
         entry("/srv/armenian", "\u0531\u0532 \U00010400"),
+        entry("/srv/faros", "\u03a6\u03ac\u03c1\u03bf\u03c2 \u2026"),
+        entry("/srv/fylakas",
+              "\u039f \u03c6\u03cd\u03bb\u03b1\u03ba\u03b1\u03c2 "
+              "\u03c4\u03bf\u03c5 \u03c6\u03ac\u03c1\u03bf\u03c5"),
+        // Capitals: lowered to "θάλασσα, νησος. α\u0301ς σ"
+        entry("/srv/thalassa",
+              "\u0398\u0386\u039b\u0391\u03a3\u03a3\u0391, "
+              "\u039d\u0397\u03a3\u039f\u03a3. \u0391\u0301\u03a3 \u03a3"),
     };
     const struct {
         std::string_view search;
         std::vector<int> matches;
     } cases[] = {
-        {"", {0, 1, 2, 3, 4}},
-        {" ", {0, 1, 2, 3, 4}},  // the joining space is always there
+        {"", {0, 1, 2, 3, 4, 5, 6, 7}},
+        {" ", {0, 1, 2, 3, 4, 5, 6, 7}},  // the joining space is always there
         {"moonlit", {0}},
         {"MOONLIT harbor", {0}},          // the search text is lowered too
         {"stories/", {0, 1}},             // the folder part, case-folded
@@ -55,6 +63,15 @@ TEST(ProjectSearch, MatchesTheLowerCaseOfTitleSpaceAndFolder) {
         {"\u03bf\u03b4\u03c5\u03c3\u03c3", {3}},
         {"\u0436\u0430\u0440", {3}},
         {"\u0561\u0562 \U00010428", {4}},
+        // A capital sigma ending a word lowers to the final sigma, on either side.
+        {"\u03a6\u0386\u03a1\u039f", {5, 6}},
+        {"\u03a6\u0386\u03a1\u039f\u03a3", {5}},                       // at the end of the search
+        {"\u03a6\u0386\u03a1\u039f\u03a3 \u2026", {5}},                // before a space
+        {"\u0398\u0386\u039b\u0391\u03a3\u03a3\u0391", {7}},           // inside a word: σσ
+        {"\u03c3\u03c3\u03b1, \u03bd\u03b7\u03c3\u03bf\u03c2.", {7}},  // before , and .
+        {"\u0391\u0301\u03a3", {7}},         // after a combining mark, still final
+        {"\u03b1\u0301\u03c2 \u03c3", {7}},  // the title's lone Σ: σ
+        {"\u03a3", {3, 7}},                  // a lone Σ: σ, not the final ς
         {"nothing like it", {}},
     };
     for (const auto& c : cases) {
@@ -196,6 +213,20 @@ TEST_F(ProjectsPageTest, ADialogThatCannotBeShownGivesTheSystemsText) {
     dialogs->answers = {std::unexpected("No such file or directory (os error 2)")};
     add_project(app);
     EXPECT_EQ(app.status, "No such file or directory (os error 2)");
+    EXPECT_EQ(stand_ins.remembers, 0);
+}
+
+// The status names a dialog program that cannot be started, so that its system text is not
+// taken for the project's.
+TEST_F(ProjectsPageTest, ADialogThatCannotBeStartedIsNamed) {
+    dialogs->answers = {sorvel::test::unstartable_dialog()};
+    add_project(app);
+#ifndef _WIN32
+    EXPECT_EQ(app.status,
+              "Could not start the file dialog (zenity): No such file or directory (os error 2)");
+#else
+    EXPECT_TRUE(app.status.starts_with("Could not start the file dialog (zenity): ")) << app.status;
+#endif
     EXPECT_EQ(stand_ins.remembers, 0);
 }
 

@@ -164,6 +164,37 @@ TEST_F(SettingsHarness, ClosingTheWindowSavesAtOnce) {
     EXPECT_FLOAT_EQ(preferences.ui_scale, 1.7f);
 }
 
+// A folder chooser whose dialog program cannot be started says so in the window's status line,
+// naming the program, so that the system's text is not read as the folder's.
+TEST_F(SettingsHarness, AFolderChooserThatCannotStartItsDialogNamesIt) {
+    state.section = SettingsSection::ProjectsAndVersions;
+    dialogs.answers = {sorvel::test::unstartable_dialog()};
+    frame();
+    ImGuiWindow* window = ImGui::FindWindowByName("Studio settings");
+    ASSERT_NE(window, nullptr);
+    // Click down the content column, left of its middle, until a dialog opens: the first
+    // clickable item there is "Choose project folder".
+    const float x = window->Pos.x + 220;
+    for (float y = window->Pos.y; y < window->Pos.y + window->Size.y && dialogs.titles.empty();
+         y += 4) {
+        driver.mouse_at(x, y);
+        for (const bool down : {true, false}) {
+            driver.mouse_down(down);
+            now += 16ms;
+            frame();
+        }
+    }
+    ASSERT_EQ(dialogs.titles, std::vector<std::string>{"Choose project folder"});
+#ifndef _WIN32
+    EXPECT_EQ(state.status,
+              "Could not start the file dialog (zenity): No such file or directory (os error 2)");
+#else
+    EXPECT_TRUE(state.status.starts_with("Could not start the file dialog (zenity): "))
+        << state.status;
+#endif
+    EXPECT_EQ(preferences.projects_root, studio::make_default_preferences().projects_root);
+}
+
 TEST_F(SettingsHarness, SliderValuesOutsideTheirRangeAreClampedAndSaved) {
     struct Case {
         SettingsSection section;

@@ -8,8 +8,15 @@
 #include <vector>
 
 #include "studio/file_dialogs.hpp"
+#include "studio/native_file_dialogs.hpp"
 
 namespace sorvel::test {
+
+// The answer of a dialog whose program cannot be started, as the platform's dialogs give it: the
+// dialog program run from a folder that does not exist.
+[[nodiscard]] inline studio::DialogChoice unstartable_dialog() {
+    return studio::choice_of(platform::run_dialog_program("/no such folder/zenity", {}));
+}
 
 class FakeFileDialogs : public studio::FileDialogs {
 public:

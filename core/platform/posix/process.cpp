@@ -154,14 +154,17 @@ void WatchedProcess::terminate() noexcept {
     release();
 }
 
-OsResult<ProgramOutput> run_for_output(std::string_view program,
-                                       std::span<const std::string> arguments) {
+std::expected<ProgramOutput, RunFailure> run_for_output(std::string_view program,
+                                                        std::span<const std::string> arguments) {
+    const auto failure = [](OsError cause, bool started) {
+        return std::unexpected(RunFailure{std::move(cause), started});
+    };
     int ends[2] = {-1, -1};
-    if (::pipe2(ends, O_CLOEXEC) != 0) return posix::fail();
+    if (::pipe2(ends, O_CLOEXEC) != 0) return failure(posix::fail().error(), false);
     File reading(ends[0]);
     const auto pid = spawn(program, arguments, true, ends[1]);
     ::close(ends[1]);  // only the child writes now, so the pipe ends when the child does
-    if (!pid) return std::unexpected(pid.error());
+    if (!pid) return failure(pid.error(), false);
 
     ProgramOutput result;
     std::optional<OsError> read_error;
@@ -178,8 +181,8 @@ OsResult<ProgramOutput> run_for_output(std::string_view program,
     }
     reading.close();
     int status = 0;
-    if (wait_for(*pid, status, 0) < 0) return posix::fail();
-    if (read_error) return std::unexpected(std::move(*read_error));
+    if (wait_for(*pid, status, 0) < 0) return failure(posix::fail().error(), true);
+    if (read_error) return failure(std::move(*read_error), true);
     result.exit_code = exit_code_of(status);
     return result;
 }

@@ -125,18 +125,23 @@ OsResult<WatchedProcess> WatchedProcess::start(std::string_view program,
     return WatchedProcess(reinterpret_cast<std::intptr_t>(*process));
 }
 
-OsResult<ProgramOutput> run_for_output(std::string_view program,
-                                       std::span<const std::string> arguments) {
+std::expected<ProgramOutput, RunFailure> run_for_output(std::string_view program,
+                                                        std::span<const std::string> arguments) {
+    const auto failure = [](OsError cause, bool started) {
+        return std::unexpected(RunFailure{std::move(cause), started});
+    };
     auto names = call_names(program, arguments);
-    if (!names) return std::unexpected(names.error());
+    if (!names) return failure(names.error(), false);
     const Handle input = open_null(GENERIC_READ);
-    if (!input.valid()) return fail();
+    if (!input.valid()) return failure(fail().error(), false);
     const Handle error = open_null(GENERIC_WRITE);
-    if (!error.valid()) return fail();
+    if (!error.valid()) return failure(fail().error(), false);
     HANDLE read_end = nullptr;
     HANDLE write_end = nullptr;
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    if (!::CreatePipe(&read_end, &write_end, &inheritable, 0)) return fail();
+    if (!::CreatePipe(&read_end, &write_end, &inheritable, 0)) {
+        return failure(fail().error(), false);
+    }
     const Handle reading(read_end);
     ::SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
     OsResult<HANDLE> started = std::unexpected(OsError{});
@@ -144,7 +149,7 @@ OsResult<ProgramOutput> run_for_output(std::string_view program,
         const Handle writing(write_end);  // closed after the start: only the child writes then
         started = start_with_handles(*names, input.get(), writing.get(), error.get());
     }
-    if (!started) return std::unexpected(started.error());
+    if (!started) return failure(started.error(), false);
     const Handle process(*started);
 
     ProgramOutput result;
@@ -163,9 +168,11 @@ OsResult<ProgramOutput> run_for_output(std::string_view program,
         result.output.append(buffer, count);
     }
     DWORD code = 0;
-    if (::WaitForSingleObject(process.get(), INFINITE) == WAIT_FAILED) return fail();
-    if (read_error != ERROR_SUCCESS) return std::unexpected(os_error(read_error));
-    if (!::GetExitCodeProcess(process.get(), &code)) return fail();
+    if (::WaitForSingleObject(process.get(), INFINITE) == WAIT_FAILED) {
+        return failure(fail().error(), true);
+    }
+    if (read_error != ERROR_SUCCESS) return failure(os_error(read_error), true);
+    if (!::GetExitCodeProcess(process.get(), &code)) return failure(fail().error(), true);
     result.exit_code = code;
     return result;
 }
