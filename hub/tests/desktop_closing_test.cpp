@@ -1,12 +1,15 @@
 // The hub program's end on the test display with a window manager: closed by Alt+F4 or ended by
 // SIGTERM, it saves a settings change made just before and the window's place, and exits with 0.
-// The program runs as a child process driven by xdotool; these walks wait in real time where a
-// user would (the hub's frames are not seen from outside it), and for the program's end.
+// The program runs as a child process driven by xdotool; the walks see its frames in its window's
+// pixels, and wait in real time where a user would (the hover before a click, the 100 ms before
+// Alt+F4, the second before SIGTERM).
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -49,11 +52,18 @@ protected:
     pid_t hub_pid = -1;
 };
 
-// Points at a place of the hub's window, gives the hub a moment to draw the pointer's hover, and
-// clicks there.
-void click_at(const std::string& window, int x, int y) {
+// Midnight's colours as the hub draws them: the side panel and the page's background.
+constexpr std::uint32_t midnight_panel = 0x151825;
+constexpr std::uint32_t midnight_background = 0x0D0F19;
+
+// Points at a place of the hub's window and gives the hub a moment to draw the pointer's hover.
+void point_at(const std::string& window, int x, int y) {
     xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
     std::this_thread::sleep_for(200ms);
+}
+
+void click_at(const std::string& window, int x, int y) {
+    point_at(window, x, y);
     xdotool({"click", "1"});
 }
 
@@ -61,6 +71,15 @@ void click_at(const std::string& window, int x, int y) {
 std::string place_of(const std::string& window) {
     const std::string geometry = xdotool({"getwindowgeometry", window});
     return geometry.substr(std::min(geometry.find('\n'), geometry.size()));
+}
+
+// A file's inode and modification time, which every write of a studio file (a new file moved over
+// the old) changes.
+std::string file_identity(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return "missing";
+    return std::to_string(status.st_ino) + "@" + std::to_string(status.st_mtim.tv_sec) + "." +
+           std::to_string(status.st_mtim.tv_nsec);
 }
 
 // The preferences as saved, once they satisfy `wanted`; looks every 50 ms for at most 5 s (the
@@ -78,16 +97,27 @@ TEST_F(DesktopClosing, ASettingsChangeMade100MillisecondsBeforeAltF4IsSaved) {
     const std::string hub = start_hub();
     ASSERT_FALSE(hub.empty()) << scratch.read("hub.log");
     xdotool({"windowactivate", "--sync", hub});
-    // At the window's first size: "Settings" in the side panel, then the settings window's
-    // "Warm Dark" preset, which is saved after the usual wait and shows the window is open.
+    ASSERT_TRUE(wait_for_pixel(hub, 10, 300, [](std::uint32_t p) { return p == midnight_panel; }))
+        << "the hub did not draw";
+    // At the window's first size: "Settings" in the side panel; the settings window then covers
+    // the page. Its "Warm Dark" preset is saved after the usual wait.
     click_at(hub, 72, 691);
+    ASSERT_TRUE(wait_for_pixel(hub, 900, 650, [](std::uint32_t p) {
+        return p != midnight_background;
+    })) << "the settings window did not open";
     click_at(hub, 476, 209);
     ASSERT_TRUE(saved_preferences_once([](const studio::Preferences& p) {
         return p.appearance.active.name == "Warm Dark";
     })) << "the settings window did not save the preset";
-    // "Compact spacing", and the window manager's close 100 ms later.
-    click_at(hub, 379, 286);
-    std::this_thread::sleep_for(100ms);
+    // "Compact spacing", and the window manager's close 100 ms later, once the hub has drawn the
+    // change.
+    point_at(hub, 379, 286);
+    const std::uint32_t unchecked = window_pixel(hub, 379, 286).value_or(0);
+    xdotool({"click", "1"});
+    const auto clicked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(wait_for_pixel(hub, 379, 286, [&](std::uint32_t p) { return p != unchecked; }))
+        << "the click did not change the box";
+    std::this_thread::sleep_until(clicked + 100ms);
     xdotool({"key", "alt+F4"});
     EXPECT_EQ(hub_exit_code(), 0) << scratch.read("hub.log");
     const auto saved = studio::load_preferences();
@@ -97,19 +127,30 @@ TEST_F(DesktopClosing, ASettingsChangeMade100MillisecondsBeforeAltF4IsSaved) {
 }
 
 TEST_F(DesktopClosing, SigtermASecondAfterAResizeExitsWithZeroAndTheNextStartKeepsThePlace) {
+    const std::string preferences_before =
+        file_identity(scratch.path("studio/studio-settings.json"));
     std::string hub = start_hub();
     ASSERT_FALSE(hub.empty()) << scratch.read("hub.log");
-    xdotool({"windowsize", "--sync", hub, "1300", "850"});
+    ASSERT_TRUE(wait_for_pixel(hub, 10, 300, [](std::uint32_t p) { return p == midnight_panel; }))
+        << "the hub did not draw";
     xdotool({"windowmove", "--sync", hub, "100", "80"});
+    xdotool({"windowsize", "--sync", hub, "1300", "850"});
+    const auto resized = std::chrono::steady_clock::now();
+    // Drawn at the new size: the page's background in the area that the window gained.
+    ASSERT_TRUE(wait_for_pixel(hub, 1250, 800, [](std::uint32_t p) {
+        return p == midnight_background;
+    })) << "the hub did not draw at its new size";
     const std::string place = place_of(hub);
     ASSERT_NE(place.find("Geometry: 1300x850"), std::string::npos) << place;
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_until(resized + 1s);
     ::kill(hub_pid, SIGTERM);
     EXPECT_EQ(hub_exit_code(), 0) << scratch.read("hub.log");
     EXPECT_NE(scratch.read("config/Sorvel Editor Hub/ui-state.ini")
                   .find("[Sorvel][Window]\nPos=100,80\nSize=1300,850\nMaximized=0\n"),
               std::string::npos)
         << scratch.read("config/Sorvel Editor Hub/ui-state.ini");
+    // No settings change was pending: the preferences file was not written again.
+    EXPECT_EQ(file_identity(scratch.path("studio/studio-settings.json")), preferences_before);
 
     // The next start opens where the first one ended.
     hub = start_hub();

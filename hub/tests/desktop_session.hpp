@@ -5,9 +5,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <xcb/xcb.h>
 
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/platform/process.hpp"
@@ -31,6 +38,42 @@ inline std::string xdotool(std::vector<std::string> arguments) {
 // The hub's window, once it shows, as xdotool names it.
 inline std::string hub_window() {
     return xdotool({"search", "--sync", "--onlyvisible", "--name", "^Sorvel Editor Hub$"});
+}
+
+// The colour (0xRRGGBB) of one pixel of a window on the display (`window` as xdotool names it, the
+// place in the window's pixels) as the X server holds it; none when it cannot be read.
+inline std::optional<std::uint32_t> window_pixel(const std::string& window, int x, int y) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    std::optional<std::uint32_t> pixel;
+    if (!xcb_connection_has_error(connection) && !window.empty()) {
+        const auto id = static_cast<xcb_drawable_t>(std::stoul(window));
+        const xcb_get_image_cookie_t cookie =
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, static_cast<std::int16_t>(x),
+                          static_cast<std::int16_t>(y), 1, 1, ~0u);
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(connection, cookie, &error);
+        // A 24-bit window's pixel: blue, green, red and a pad byte.
+        if (reply && reply->depth == 24 && xcb_get_image_data_length(reply) >= 4) {
+            const std::uint8_t* bytes = xcb_get_image_data(reply);
+            pixel = std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[1]} << 8 | bytes[0];
+        }
+        std::free(reply);
+        std::free(error);
+    }
+    xcb_disconnect(connection);
+    return pixel;
+}
+
+// Waits until a pixel of the window satisfies `wanted`: the way to see from outside a program that
+// its window has drawn something. Looks every 20 ms for at most 20 s; whether it did.
+inline bool wait_for_pixel(const std::string& window, int x, int y,
+                           const std::function<bool(std::uint32_t)>& wanted) {
+    using namespace std::chrono_literals;
+    for (int look = 0; look < 1000; ++look) {
+        if (const auto pixel = window_pixel(window, x, y); pixel && wanted(*pixel)) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
 }
 
 // The window manager on the test display for one test, started before the hub and ended after.
