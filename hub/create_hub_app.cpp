@@ -43,6 +43,10 @@ HubApp create_hub_app(ui::Context& context, std::span<const std::string> argumen
     return app;
 }
 
+void close_hub_app(HubApp& app) {
+    studio_ui::close_settings_window(app.settings_window, app.preferences, !app.review_mode);
+}
+
 void drop_hub_app(HubApp& app) {
     if (app.task) {
         delivery::drop_delivery_task(std::move(*app.task));

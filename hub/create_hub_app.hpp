@@ -15,6 +15,10 @@ namespace sorvel::hub {
 HubApp create_hub_app(ui::Context& context, std::span<const std::string> arguments,
                       HubServices services = studio_services());
 
+// The hub's part of closing the program, whichever way it closes: what closing the settings
+// window does (a pending preferences change is saved at once, unless in review mode).
+void close_hub_app(HubApp& app);
+
 // Releases the state at exit: a running job is dropped, which cancels it.
 void drop_hub_app(HubApp& app);
 

@@ -1,5 +1,5 @@
-// The application object that the window framework drives: the hub's frame update, every other
-// operation the framework's default.
+// The application object that the window framework drives: the hub's frame update and its part
+// of closing, every other operation the framework's default.
 #pragma once
 
 #include <utility>
@@ -18,6 +18,7 @@ public:
     HubWindow(const HubWindow&) = delete;
     HubWindow& operator=(const HubWindow&) = delete;
     void update(ui::Context& context) override { update_hub_frame(app_, context); }
+    void on_exit() override { close_hub_app(app_); }
 
 private:
     HubApp app_;

@@ -35,6 +35,13 @@ constexpr float separator_spacing = 6;
 // Set while a change of the interface scale waits for its slider to be let go.
 constexpr ui::Id zoom_waits_id = ui::Id::of("sorvel.studio.zoom-waits");
 
+// Saves the pending change now: the status tells how it went, and nothing is pending after.
+void save_pending(SettingsWindowState& state, const studio::Preferences& preferences) {
+    const auto saved = studio::save_preferences(preferences);
+    state.status = saved ? std::string(preferences_saved_message) : saved.error();
+    state.pending.reset();
+}
+
 std::string compact_text(const studio::Preferences& preferences) {
     std::string text;
     text.reserve(128);
@@ -203,15 +210,17 @@ void show_settings_window(SettingsWindowState& state, ui::Context& context,
     if (allow_saving && state.pending) {
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
             services.clock() - *state.pending);
-        if (elapsed > settings_save_delay || !open) {
-            const auto saved = studio::save_preferences(preferences);
-            state.status = saved ? std::string(preferences_saved_message) : saved.error();
-            state.pending.reset();
-        }
+        if (elapsed > settings_save_delay || !open) save_pending(state, preferences);
     }
     // The status is drawn before the save sets it: a frame shows it without waiting for input.
     if (state.status != status_before) context.request_repaint();
     state.open = open;
+}
+
+void close_settings_window(SettingsWindowState& state, const studio::Preferences& preferences,
+                           bool allow_saving) {
+    if (allow_saving && state.pending) save_pending(state, preferences);
+    state.open = false;
 }
 
 }  // namespace sorvel::studio_ui

@@ -66,6 +66,12 @@ void show_settings_window(SettingsWindowState& state, ui::Context& context,
                           studio::Preferences& preferences, bool allow_saving,
                           const SettingsServices& services);
 
+// Closes the window as its close button does, for the end of the program: with `allow_saving` a
+// pending change is saved at once and the status becomes "Preferences saved" or the save's
+// error. Nothing pending, nothing is written; without `allow_saving` the change stays pending.
+void close_settings_window(SettingsWindowState& state, const studio::Preferences& preferences,
+                           bool allow_saving);
+
 // One card of a section: a surface-filled box with a 1-point border outline, corner radius 7
 // and a 12-point margin, as wide as the space allows; the title at 12 points, then the body.
 void show_settings_card(ui::Context& context, std::string_view title,

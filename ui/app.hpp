@@ -33,7 +33,8 @@ public:
     virtual void update(Context& context) = 0;
     // Saves the application's own state; called at every auto-save and at exit.
     virtual void save(Context& /*context*/) {}
-    // Called once after the window closed, before the object is dropped.
+    // Called once when the window closes, however it closes, after the last save and before the
+    // window's and the toolkit's state is written and the object is dropped.
     virtual void on_exit() {}
     virtual std::chrono::seconds auto_save_interval() const { return std::chrono::seconds{30}; }
     // The colour the window is cleared to before each frame: sRGB, 0 to 1, with alpha.
@@ -50,7 +51,9 @@ public:
 using AppCreator = std::function<std::unique_ptr<App>(Context&)>;
 
 // Opens the window, creates the application and runs frames on demand until the window closes
-// (by the user or a close command). Frames come from input (the frame it causes and two more,
+// (by the user, the window manager, a close command, or a request from outside the program: on
+// POSIX SIGTERM, SIGINT or SIGHUP, on Windows the end of the session; a second such request while
+// closing ends the program at once). Frames come from input (the frame it causes and two more,
 // since the toolkit settles hover and popups a frame late), from frame requests and from font
 // bakes; an idle window draws nothing. Fails with a text when the window system, the window or
 // its OpenGL 3.3 context cannot be made.

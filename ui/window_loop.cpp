@@ -13,10 +13,12 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/platform/end_requests.hpp"
 #include "core/storage/file_io.hpp"
 #include "ui/app.hpp"
 #include "ui/frame_schedule.hpp"
 #include "ui/pixel_draw_data.hpp"
+#include "ui/session_end.hpp"
 #include "ui/ui_state_file.hpp"
 
 // GLFW's native-handle calls, declared here rather than through glfw3native.h, which would bring
@@ -191,9 +193,9 @@ public:
     void run(App& app) {
         schedule_.input_arrived();  // the first frame and its settling frames
         last_save_ = clock_();
-        while (!glfwWindowShouldClose(window_) && !close_requested_) {
+        while (!closing()) {
             wait_for_work(clock_());
-            if (close_requested_) break;
+            if (closing()) break;
             if (events_.arrived) {
                 events_.arrived = false;
                 if (!driver_) schedule_.input_arrived();
@@ -216,15 +218,35 @@ public:
                 if (app.persist_ui_state() && ImGui::GetIO().WantSaveIniSettings) save_ui_state();
             }
         }
+        finish(app);
+    }
+
+    // The one way a run ends, once: the application saves and closes (on_exit), then the window's
+    // and the toolkit's state is written. Also called from the window system's end of the session,
+    // before the loop has seen it.
+    void finish(App& app) {
+        if (std::exchange(finished_, true)) return;
+        close_requested_ = true;
         app.save(context_);
+        app.on_exit();
         if (app.persist_ui_state()) save_ui_state();
     }
+
+    // Requests from outside the program to end it close the window as its close button does.
+    void take_end_requests(const platform::EndRequestWatch* watch) { end_requests_ = watch; }
 
     EventFlag& events() { return events_; }
     FrameSchedule& schedule() { return schedule_; }
     Clock::time_point now() const { return clock_(); }
 
 private:
+    // The window's close button (or the window manager's close), a close command, the driver's
+    // end, or a request from outside the program.
+    bool closing() const {
+        return glfwWindowShouldClose(window_) || close_requested_ ||
+               (end_requests_ && end_requests_->requested());
+    }
+
     // Remembers where the window is; while it is maximised (or minimised) the position and size
     // it returns to stay those last seen in a normal state.
     void note_placement() {
@@ -361,7 +383,9 @@ private:
     EventFlag events_;
     std::vector<InputEvent> pending_events_;
     Clock::time_point last_save_{};
+    const platform::EndRequestWatch* end_requests_ = nullptr;
     bool close_requested_ = false;
+    bool finished_ = false;
     bool drawn_before_ = false;
 };
 
@@ -383,6 +407,16 @@ struct Backends {
     if (!session.ok) {
         return std::unexpected("the window system could not start: " +
                                glfw_error_text("no reason given"));
+    }
+    // Started before the window and its renderer, whose threads then leave the requests to it. A
+    // request wakes the loop through the window system's event queue (safe from any thread). A
+    // driven run's time is the test's: requests end it as they would end any program. Without the
+    // watch (it could not start) they end the program at once, as they always did.
+    std::unique_ptr<platform::EndRequestWatch> end_requests;
+    if (!driver) {
+        if (auto watch = platform::EndRequestWatch::start([] { glfwPostEmptyEvent(); })) {
+            end_requests = std::move(*watch);
+        }
     }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
@@ -416,6 +450,7 @@ struct Backends {
     context.set_native_pixels_per_point(scale);
     context.set_native_window(native_handle(window));
     WindowLoop loop(window, context, ui_state_file(options.app_name), driver);
+    loop.take_end_requests(end_requests.get());
     loop.schedule().set_min_interval(FrameSchedule::frame_interval_for(display_refresh_rate()));
     glfwSetWindowUserPointer(window, &loop.events());
     install_event_callbacks(window);
@@ -429,9 +464,11 @@ struct Backends {
     std::unique_ptr<App> app = creator(context);
     if (!app) return std::unexpected("the application could not be created");
     if (app->persist_ui_state()) loop.load_ui_state();
-    glfwShowWindow(window);
-    loop.run(*app);
-    app->on_exit();
+    {
+        const SessionEndHook session_end(native_handle(window), [&] { loop.finish(*app); });
+        glfwShowWindow(window);
+        loop.run(*app);
+    }
     app.reset();
     return {};
 }

@@ -195,6 +195,31 @@ TEST_F(SettingsHarness, AFolderChooserThatCannotStartItsDialogNamesIt) {
     EXPECT_EQ(preferences.projects_root, studio::make_default_preferences().projects_root);
 }
 
+// Closed with the program instead of its close button: what its close button does, without a
+// frame.
+TEST_F(SettingsHarness, ClosingWithTheProgramSavesAPendingChangeAtOnce) {
+    struct Case {
+        const char* name;
+        bool change;
+        bool allow_saving;
+        bool written;
+        const char* status;
+    };
+    for (const Case c : {Case{"a change 100 ms old", true, true, true, "Preferences saved"},
+                         Case{"nothing changed", false, true, false, "earlier"},
+                         Case{"review mode", true, false, false, "earlier"}}) {
+        SCOPED_TRACE(c.name);
+        state = {.status = "earlier", .pending = {}, .open = true};
+        if (c.change) frame_with_movement(c.allow_saving);
+        now += 100ms;
+        close_settings_window(state, preferences, c.allow_saving);
+        EXPECT_FALSE(state.open);
+        EXPECT_EQ(saved(), c.written);
+        EXPECT_EQ(state.status, c.status);
+        EXPECT_EQ(state.pending.has_value(), c.change && !c.allow_saving);
+    }
+}
+
 TEST_F(SettingsHarness, SliderValuesOutsideTheirRangeAreClampedAndSaved) {
     struct Case {
         SettingsSection section;

@@ -1,0 +1,164 @@
+// The hub program's end on the test display with a window manager: closed by Alt+F4 or ended by
+// SIGTERM, it saves a settings change made just before and the window's place, and exits with 0.
+// The program runs as a child process driven by xdotool; the walks see its frames in its window's
+// pixels, and wait in real time where a user would (the hover before a click, the 100 ms before
+// Alt+F4, the second before SIGTERM).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "hub/tests/desktop_session.hpp"
+#include "studio/preferences_store.hpp"
+#include "testing/base/scoped_environment.hpp"
+#include "testing/base/scratch_folder.hpp"
+
+namespace sorvel::hub {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The walks' desktop, and at most one hub program at a time.
+class DesktopClosing : public DesktopTest {
+protected:
+    void TearDown() override {
+        // A walk that stopped early leaves no program behind.
+        if (hub_pid > 0) {
+            ::kill(hub_pid, SIGKILL);
+            test::wait_for_child(hub_pid);
+        }
+    }
+
+    // Starts the hub program and gives its window once it shows.
+    std::string start_hub() {
+        test::ChildOptions options;
+        options.error_file = scratch.path("hub.log");
+        hub_pid = test::start_child(SORVEL_HUB_PROGRAM, options);
+        return hub_pid > 0 ? hub_window() : "";
+    }
+    // Waits for the hub program's end: its exit code (-1 when it did not exit by itself).
+    int hub_exit_code() {
+        const int code = test::wait_for_child(hub_pid);
+        hub_pid = -1;
+        return code;
+    }
+
+    pid_t hub_pid = -1;
+};
+
+// Midnight's colours as the hub draws them: the side panel and the page's background.
+constexpr std::uint32_t midnight_panel = 0x151825;
+constexpr std::uint32_t midnight_background = 0x0D0F19;
+
+// Points at a place of the hub's window and gives the hub a moment to draw the pointer's hover.
+void point_at(const std::string& window, int x, int y) {
+    xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+    std::this_thread::sleep_for(200ms);
+}
+
+void click_at(const std::string& window, int x, int y) {
+    point_at(window, x, y);
+    xdotool({"click", "1"});
+}
+
+// Where the window is on the screen and its size, as xdotool gives them (without its id).
+std::string place_of(const std::string& window) {
+    const std::string geometry = xdotool({"getwindowgeometry", window});
+    return geometry.substr(std::min(geometry.find('\n'), geometry.size()));
+}
+
+// A file's inode and modification time, which every write of a studio file (a new file moved over
+// the old) changes.
+std::string file_identity(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return "missing";
+    return std::to_string(status.st_ino) + "@" + std::to_string(status.st_mtim.tv_sec) + "." +
+           std::to_string(status.st_mtim.tv_nsec);
+}
+
+// The preferences as saved, once they satisfy `wanted`; looks every 50 ms for at most 5 s (the
+// hub saves a change a little more than 600 ms after it).
+std::optional<studio::Preferences> saved_preferences_once(
+    const std::function<bool(const studio::Preferences&)>& wanted) {
+    for (int look = 0; look < 100; ++look) {
+        if (auto saved = studio::load_preferences(); saved && wanted(*saved)) return *saved;
+        std::this_thread::sleep_for(50ms);
+    }
+    return std::nullopt;
+}
+
+TEST_F(DesktopClosing, ASettingsChangeMade100MillisecondsBeforeAltF4IsSaved) {
+    const std::string hub = start_hub();
+    ASSERT_FALSE(hub.empty()) << scratch.read("hub.log");
+    xdotool({"windowactivate", "--sync", hub});
+    ASSERT_TRUE(wait_for_pixel(hub, 10, 300, [](std::uint32_t p) { return p == midnight_panel; }))
+        << "the hub did not draw";
+    // At the window's first size: "Settings" in the side panel; the settings window then covers
+    // the page. Its "Warm Dark" preset is saved after the usual wait.
+    click_at(hub, 72, 691);
+    ASSERT_TRUE(wait_for_pixel(hub, 900, 650, [](std::uint32_t p) {
+        return p != midnight_background;
+    })) << "the settings window did not open";
+    click_at(hub, 476, 209);
+    ASSERT_TRUE(saved_preferences_once([](const studio::Preferences& p) {
+        return p.appearance.active.name == "Warm Dark";
+    })) << "the settings window did not save the preset";
+    // "Compact spacing", and the window manager's close 100 ms later, once the hub has drawn the
+    // change.
+    point_at(hub, 379, 286);
+    const std::uint32_t unchecked = window_pixel(hub, 379, 286).value_or(0);
+    xdotool({"click", "1"});
+    const auto clicked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(wait_for_pixel(hub, 379, 286, [&](std::uint32_t p) { return p != unchecked; }))
+        << "the click did not change the box";
+    std::this_thread::sleep_until(clicked + 100ms);
+    xdotool({"key", "alt+F4"});
+    EXPECT_EQ(hub_exit_code(), 0) << scratch.read("hub.log");
+    const auto saved = studio::load_preferences();
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_TRUE(saved->compact);
+    EXPECT_EQ(saved->appearance.active.name, "Warm Dark");
+}
+
+TEST_F(DesktopClosing, SigtermASecondAfterAResizeExitsWithZeroAndTheNextStartKeepsThePlace) {
+    const std::string preferences_before =
+        file_identity(scratch.path("studio/studio-settings.json"));
+    std::string hub = start_hub();
+    ASSERT_FALSE(hub.empty()) << scratch.read("hub.log");
+    ASSERT_TRUE(wait_for_pixel(hub, 10, 300, [](std::uint32_t p) { return p == midnight_panel; }))
+        << "the hub did not draw";
+    xdotool({"windowmove", "--sync", hub, "100", "80"});
+    xdotool({"windowsize", "--sync", hub, "1300", "850"});
+    const auto resized = std::chrono::steady_clock::now();
+    // Drawn at the new size: the page's background in the area that the window gained.
+    ASSERT_TRUE(wait_for_pixel(hub, 1250, 800, [](std::uint32_t p) {
+        return p == midnight_background;
+    })) << "the hub did not draw at its new size";
+    const std::string place = place_of(hub);
+    ASSERT_NE(place.find("Geometry: 1300x850"), std::string::npos) << place;
+    std::this_thread::sleep_until(resized + 1s);
+    ::kill(hub_pid, SIGTERM);
+    EXPECT_EQ(hub_exit_code(), 0) << scratch.read("hub.log");
+    EXPECT_NE(scratch.read("config/Sorvel Editor Hub/ui-state.ini")
+                  .find("[Sorvel][Window]\nPos=100,80\nSize=1300,850\nMaximized=0\n"),
+              std::string::npos)
+        << scratch.read("config/Sorvel Editor Hub/ui-state.ini");
+    // No settings change was pending: the preferences file was not written again.
+    EXPECT_EQ(file_identity(scratch.path("studio/studio-settings.json")), preferences_before);
+
+    // The next start opens where the first one ended.
+    hub = start_hub();
+    ASSERT_FALSE(hub.empty()) << scratch.read("hub.log");
+    EXPECT_EQ(place_of(hub), place);
+    ::kill(hub_pid, SIGTERM);
+    EXPECT_EQ(hub_exit_code(), 0) << scratch.read("hub.log");
+}
+
+}  // namespace
+}  // namespace sorvel::hub
