@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "core/platform/files.hpp"
 #include "core/platform/held_folder.hpp"
