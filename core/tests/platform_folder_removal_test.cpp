@@ -62,7 +62,9 @@ TEST(PlatformFolderRemoval, RemovesATreeDeeperThanTheOpenFileLimit) {
 #endif
 
 TEST(PlatformFolderRemoval, RemovesADeepTreeOnASmallStack) {
-    // Wine resolves every Windows path anew from its start, so its deep trees are slow to make.
+    // Wine resolves every Windows path anew from its start, so its deep trees are slow to make;
+    // it also gives a thread more stack than asked for, so under wine this shows only that the
+    // removal works on a thread of its own, and Windows itself holds it to 64 KiB.
     constexpr std::size_t depth = on_windows ? 300 : 1'000;
     for (const Removal& removal : removals) {
         ScratchFolder scratch;
