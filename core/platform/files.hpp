@@ -191,7 +191,8 @@ struct OpenRegularFile {
 [[nodiscard]] OsResult<void> move_folder_no_replace(std::string_view from, std::string_view to);
 
 // Removes the entry and, for a folder, everything in it; links are removed, never followed.
-// Errors are ignored: this is the last resort of a cleanup.
+// Whatever the depth of the tree, at most three descriptors (handles) are open at once and the
+// stack does not grow with it. Errors are ignored: this is the last resort of a cleanup.
 void remove_tree(std::string_view path) noexcept;
 
 // ---- Randomness and digests ---------------------------------------------------------------

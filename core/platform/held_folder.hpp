@@ -74,8 +74,9 @@ private:
 [[nodiscard]] OsResult<void> move_held_folder_no_replace(HeldFolder& folder, std::string_view to);
 
 // Removes everything inside the held folder, links removed and never followed, then the folder
-// itself when its name still stands for it, and lets go of it. Errors are ignored: this is the
-// cleanup after a failure.
+// itself when its name still stands for it, and lets go of it. Whatever the depth of the tree,
+// at most two descriptors (handles) more than the held one are open at once and the stack does
+// not grow with it. Errors are ignored: this is the cleanup after a failure.
 void remove_held_folder(HeldFolder folder) noexcept;
 
 }  // namespace sorvel::platform

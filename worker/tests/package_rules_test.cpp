@@ -15,6 +15,7 @@
 
 #include "core/platform/held_folder.hpp"
 #include "editors/delivery/script_messages.hpp"
+#include "testing/base/scarce_resources.hpp"
 #include "testing/release/delivery_job.hpp"
 #include "testing/release/test_pki.hpp"
 #include "testing/release/zip_writer.hpp"
@@ -462,6 +463,27 @@ TEST_F(WorkerFixtureRun, MissingRequiredFileRemovesTheStagingFolder) {
     std::erase_if(entries, [](const ZipEntry& e) { return e.name == "sorvel-cli.exe"; });
     expect_failure(install_entries(entries),
                    std::string(delivery::script_message::package_missing) + "sorvel-cli.exe");
+    expect_staging_folder_removed();
+}
+
+// A package whose folders are nested far deeper than the files the program may hold open
+// fails the same way, and its staging folder is removed all the same.
+TEST_F(WorkerFixtureRun, ADeepPackageIsRemovedWithFewOpenFiles) {
+    std::vector<ZipEntry> entries = package_entries("1.2.3");
+    std::erase_if(entries, [](const ZipEntry& e) { return e.name == "sorvel-cli.exe"; });
+    std::string deep = "resources/";
+    for (int level = 0; level < 1'000; ++level) {
+        deep += "d/";
+        if (level % 250 == 0) entries.emplace_back(deep + "file.txt", "x");
+    }
+    entries.emplace_back(deep + "bottom.txt", "x");
+    int code = 0;
+    {
+        const sorvel::test::OpenFileLimit limit(256);
+        ASSERT_TRUE(limit.lowered());
+        code = install_entries(entries);
+    }
+    expect_failure(code, std::string(delivery::script_message::package_missing) + "sorvel-cli.exe");
     expect_staging_folder_removed();
 }
 

@@ -1,5 +1,4 @@
 // Folders on POSIX: creation, the no-replace move and removal of a whole tree.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,20 +81,20 @@ OsResult<void> move_folder_no_replace(std::string_view from, std::string_view to
 void remove_tree(std::string_view path) noexcept {
     if (path.find('\0') != std::string_view::npos) return;
     const std::string name(path);
-    struct stat info {};
-    if (::lstat(name.c_str(), &info) != 0) return;
-    if (!S_ISDIR(info.st_mode)) {
-        ::unlink(name.c_str());
+    const int folder =
+        posix::open_at(AT_FDCWD, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) {
+        // A link or a file goes as itself; a folder that cannot be opened goes only when empty.
+        if (errno == ELOOP || errno == ENOTDIR) {
+            ::unlink(name.c_str());
+        } else {
+            ::rmdir(name.c_str());
+        }
         return;
     }
-    if (DIR* folder = ::opendir(name.c_str())) {
-        while (const dirent* entry = ::readdir(folder)) {
-            const std::string_view child = entry->d_name;
-            if (child == "." || child == "..") continue;
-            remove_tree(name + "/" + std::string(child));
-        }
-        ::closedir(folder);
-    }
+    posix::remove_folder_content(folder);
+    ::close(folder);
+    // rmdir removes nothing but an empty folder, and never a link.
     ::rmdir(name.c_str());
 }
 

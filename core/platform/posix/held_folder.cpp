@@ -1,6 +1,5 @@
 // Held folders on POSIX: a descriptor opened with O_NOFOLLOW, files opened relative to it
 // (openat), identities from fstat and lstat, and removal through the descriptor (unlinkat).
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,30 +31,6 @@ bool name_stands_for(const std::string& path, FolderIdentity identity) {
     OsError error = os_error(ESTALE);
     error.kind = ErrorKind::replaced;
     return error;
-}
-
-// Removes everything inside the folder of the descriptor `folder` (which it closes).
-void remove_folder_content(int folder) noexcept {
-    DIR* listing = ::fdopendir(folder);
-    if (!listing) {
-        ::close(folder);
-        return;
-    }
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        struct stat info {};
-        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISDIR(info.st_mode)) {
-            const int child = posix::open_at(folder, entry->d_name,
-                                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (child >= 0) remove_folder_content(child);
-            ::unlinkat(folder, entry->d_name, AT_REMOVEDIR);
-        } else {
-            ::unlinkat(folder, entry->d_name, 0);
-        }
-    }
-    ::closedir(listing);
 }
 
 }  // namespace
@@ -104,8 +79,7 @@ OsResult<void> move_held_folder_no_replace(HeldFolder& folder, std::string_view 
 }
 
 void remove_held_folder(HeldFolder folder) noexcept {
-    const int copy = ::dup(descriptor_of(folder.native()));
-    if (copy >= 0) remove_folder_content(copy);
+    posix::remove_folder_content(descriptor_of(folder.native()));
     // rmdir removes nothing but an empty folder, and never a link.
     if (name_stands_for(folder.path(), folder.identity())) ::rmdir(folder.path().c_str());
 }

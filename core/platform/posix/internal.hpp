@@ -1,5 +1,5 @@
-// Shared by the POSIX implementation files: the error of the last failed call (errno) and the
-// fallback folder move.
+// Shared by the POSIX implementation files: the error of the last failed call (errno), the
+// fallback folder move and the removal of a folder's content.
 #pragma once
 
 #include <fcntl.h>
@@ -58,6 +58,12 @@ inline int open_at(int folder, const char* name, int flags, mode_t mode = 0) {
 
 // fchmod to `permissions` (0777 bits); nothing when there are none.
 [[nodiscard]] OsResult<void> set_permissions(int fd, std::optional<std::uint32_t> permissions);
+
+// Removes everything inside the folder of the descriptor `folder`, which stays open, with links
+// removed and never followed and nothing outside the folder touched; at most two descriptors
+// more are open at once and the stack does not grow with the depth of the tree (see
+// folder_removal.cpp). Errors are ignored: what cannot be removed stays.
+void remove_folder_content(int folder) noexcept;
 
 // open_within for kernels without openat2: a walk of the components, each opened with
 // O_NOFOLLOW from the folder before it; a link met on the way is read and its target walked

@@ -11,32 +11,6 @@ bool is_folder(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-void remove_tree_wide(const std::wstring& path) noexcept {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return;
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        ::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        ::DeleteFileW(path.c_str());
-        return;
-    }
-    // A junction or a folder link is removed as a link; what it points at stays.
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-        WIN32_FIND_DATAW entry{};
-        const HANDLE find = ::FindFirstFileW((path + L"\\*").c_str(), &entry);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                const std::wstring_view name = entry.cFileName;
-                if (name == L"." || name == L"..") continue;
-                remove_tree_wide(path + L"\\" + std::wstring(name));
-            } while (::FindNextFileW(find, &entry));
-            ::FindClose(find);
-        }
-    }
-    ::RemoveDirectoryW(path.c_str());
-}
-
 }  // namespace
 
 OsResult<void> create_folder(std::string_view path) {
@@ -75,7 +49,22 @@ OsResult<void> move_folder_no_replace(std::string_view from, std::string_view to
 }
 
 void remove_tree(std::string_view path) noexcept {
-    if (const auto name = windows::path_name(path)) remove_tree_wide(*name);
+    const auto name = windows::path_name(path);
+    if (!name) return;
+    // The entry itself, never what a junction or link leads to; a folder also for listing.
+    const auto open = [&](DWORD listing) {
+        return ::CreateFileW(
+            name->c_str(),
+            DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE | listing,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    };
+    HANDLE opened = open(FILE_LIST_DIRECTORY);
+    if (opened == INVALID_HANDLE_VALUE) opened = open(0);
+    const windows::Handle entry(opened);
+    if (!entry.valid()) return;
+    if (windows::is_plain_folder(entry.get())) windows::remove_folder_content(entry.get());
+    (void)windows::delete_when_closed(entry.get());  // what cannot be removed stays
 }
 
 }  // namespace sorvel::platform

@@ -125,11 +125,17 @@ OsResult<void> move_held_folder_no_replace(HeldFolder& folder, std::string_view 
 }
 
 void remove_held_folder(HeldFolder folder) noexcept {
-    // remove_tree removes a junction or link as a link; the folder's own handle shares deletion.
-    if (name_stands_for(folder.path(), folder.identity())) {
-        const std::string path = folder.path();
-        folder = HeldFolder();
-        remove_tree(path);
+    windows::remove_folder_content(held_handle_of(folder.native()));
+    // The folder itself goes when its name still stands for it, once the held handle (which
+    // shares deletion) is closed too.
+    const auto name = windows::path_name(folder.path());
+    if (!name) return;
+    const windows::Handle entry(
+        ::CreateFileW(name->c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                      share_everything, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (entry.valid() && folder_identity(entry.get()) == folder.identity()) {
+        (void)windows::delete_when_closed(entry.get());  // a folder with content left stays
     }
 }
 

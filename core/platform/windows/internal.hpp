@@ -1,5 +1,5 @@
 // Shared by the Windows implementation files: UTF-8 and UTF-16 conversion, the error of the last
-// failed call (GetLastError) and an owned HANDLE.
+// failed call (GetLastError), an owned HANDLE and the removal of a folder's content.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -54,6 +54,20 @@ public:
 private:
     HANDLE handle_;
 };
+
+// Whether the open entry is a folder that is neither a link nor a junction.
+[[nodiscard]] bool is_plain_folder(HANDLE entry) noexcept;
+
+// Marks the open file, link, junction or empty folder (opened with DELETE access) for deletion
+// when its last handle closes, its read-only attribute cleared first; false when it cannot be
+// deleted (a folder with content, an entry without the right to).
+bool delete_when_closed(HANDLE entry) noexcept;
+
+// Removes everything inside the open folder (a handle with FILE_LIST_DIRECTORY access, which
+// stays open), links and junctions removed and never followed, nothing outside the folder
+// touched; at most two handles more are open at once and the stack does not grow with the
+// depth of the tree (see folder_removal.cpp). Errors are ignored: what cannot be removed stays.
+void remove_folder_content(HANDLE folder) noexcept;
 
 // The canonical path of the open file or folder (see canonical()).
 [[nodiscard]] OsResult<std::string> final_path(HANDLE handle);
