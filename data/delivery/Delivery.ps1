@@ -55,16 +55,25 @@ function Read-Json([string]$Path) {
     return [IO.File]::ReadAllText($Path, $Utf8) | ConvertFrom-Json
 }
 
+# Fills $Buffer from $Offset of the file on, as far as the file goes: the number of bytes read.
+function Read-Into($File, [long]$Offset, [byte[]]$Buffer) {
+    [void]$File.Seek($Offset, [IO.SeekOrigin]::Begin)
+    $total = 0
+    while ($total -lt $Buffer.Length) {
+        $read = $File.Read($Buffer, $total, $Buffer.Length - $total)
+        if ($read -le 0) { break }
+        $total += $read
+    }
+    return $total
+}
+
 # The package's version record, read with the hub's own bound for it: never more than one byte
 # past the limit is read.
 function Read-VersionRecord([string]$Path) {
     $file = [IO.File]::OpenRead($Path)
     try {
         $bytes = New-Object byte[] ($VersionRecordLimit + 1)
-        $count = 0
-        while (($count -lt $bytes.Length) -and (($read = $file.Read($bytes, $count, $bytes.Length - $count)) -gt 0)) {
-            $count += $read
-        }
+        $count = Read-Into $file 0 $bytes
         if ($count -gt $VersionRecordLimit) {
             throw ($Path + ' exceeds the ' + $VersionRecordLimit + '-byte limit')
         }
@@ -306,18 +315,6 @@ function Copy-Entry($Entry, [string]$Destination, [string]$Relative) {
     } finally {
         $file.Dispose()
     }
-}
-
-# Fills $Buffer from $Offset of the file on, as far as the file goes: the number of bytes read.
-function Read-Into($File, [long]$Offset, [byte[]]$Buffer) {
-    [void]$File.Seek($Offset, [IO.SeekOrigin]::Begin)
-    $total = 0
-    while ($total -lt $Buffer.Length) {
-        $read = $File.Read($Buffer, $total, $Buffer.Length - $total)
-        if ($read -le 0) { break }
-        $total += $read
-    }
-    return $total
 }
 
 # The central directory records met from $Offset on, at most $Most: record after record by the
