@@ -28,22 +28,7 @@ constexpr std::size_t listing_batch_units = 8 * 1024;
 // Opens the entry `name` of `folder` as itself, never what a link or junction leads to, with
 // `access` into `handle` (null when it cannot be opened); the status of the open.
 NTSTATUS open_in_with(HANDLE folder, const std::wstring& name, ACCESS_MASK access, HANDLE& handle) {
-    std::wstring relative = name;
-    UNICODE_STRING object{};
-    object.Buffer = relative.data();
-    object.Length = static_cast<USHORT>(relative.size() * sizeof(wchar_t));
-    object.MaximumLength = object.Length;
-    OBJECT_ATTRIBUTES attributes;
-    InitializeObjectAttributes(&attributes, &object, OBJ_CASE_INSENSITIVE, folder, nullptr);
-    IO_STATUS_BLOCK status{};
-    handle = nullptr;
-    const NTSTATUS result = ::NtCreateFile(
-        &handle, access, &attributes, &status, nullptr, 0,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
-        FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT,
-        nullptr, 0);
-    if (result < 0) handle = nullptr;
-    return result;
+    return windows::open_in_folder(folder, name, access, FILE_OPEN_FOR_BACKUP_INTENT, handle);
 }
 
 // The entry `name` of `folder` opened as itself for deleting, renaming and reading its
@@ -191,13 +176,6 @@ private:
 };
 
 }  // namespace
-
-bool windows::is_plain_folder(HANDLE entry) noexcept {
-    BY_HANDLE_FILE_INFORMATION info{};
-    return ::GetFileInformationByHandle(entry, &info) &&
-           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-           (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-}
 
 bool windows::delete_when_closed(HANDLE entry) noexcept {
     BY_HANDLE_FILE_INFORMATION info{};

@@ -52,16 +52,10 @@ void remove_tree(std::string_view path) noexcept {
     const auto name = windows::path_name(path);
     if (!name) return;
     // The entry itself, never what a junction or link leads to; a folder also for listing.
-    const auto open = [&](DWORD listing) {
-        return ::CreateFileW(
-            name->c_str(),
-            DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE | listing,
-            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    };
-    HANDLE opened = open(FILE_LIST_DIRECTORY);
-    if (opened == INVALID_HANDLE_VALUE) opened = open(0);
-    const windows::Handle entry(opened);
+    constexpr DWORD removal = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE;
+    windows::Handle listed = windows::open_entry_itself(*name, removal | FILE_LIST_DIRECTORY);
+    const windows::Handle entry(
+        listed.valid() ? listed.release() : windows::open_entry_itself(*name, removal).release());
     if (!entry.valid()) return;
     if (windows::is_plain_folder(entry.get())) windows::remove_folder_content(entry.get());
     (void)windows::delete_when_closed(entry.get());  // what cannot be removed stays

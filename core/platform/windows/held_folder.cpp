@@ -19,13 +19,6 @@ HANDLE held_handle_of(std::intptr_t native) {
     return reinterpret_cast<HANDLE>(native);
 }
 
-// The entry itself, never what a junction or link leads to, open for its attributes only.
-windows::Handle open_entry_itself(const std::wstring& name) {
-    return windows::Handle(
-        ::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, share_everything, nullptr, OPEN_EXISTING,
-                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-}
-
 // The identity of an open folder; none when it is not a plain folder (a reparse point is not).
 std::optional<FolderIdentity> folder_identity(HANDLE handle) {
     BY_HANDLE_FILE_INFORMATION info{};
@@ -43,7 +36,7 @@ std::optional<FolderIdentity> folder_identity(HANDLE handle) {
 bool name_stands_for(std::string_view path, FolderIdentity identity) {
     const auto name = windows::path_name(path);
     if (!name) return false;
-    const windows::Handle entry = open_entry_itself(*name);
+    const windows::Handle entry = windows::open_entry_itself(*name, FILE_READ_ATTRIBUTES);
     return entry.valid() && folder_identity(entry.get()) == identity;
 }
 
@@ -55,6 +48,34 @@ bool name_stands_for(std::string_view path, FolderIdentity identity) {
 
 }  // namespace
 
+bool windows::is_plain_folder(HANDLE entry) noexcept {
+    return folder_identity(entry).has_value();
+}
+
+windows::Handle windows::open_entry_itself(const std::wstring& name, DWORD access) {
+    return Handle(::CreateFileW(name.c_str(), access, share_everything, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                nullptr));
+}
+
+LONG windows::open_in_folder(HANDLE folder, const std::wstring& name, ACCESS_MASK access,
+                             ULONG options, HANDLE& handle) {
+    std::wstring relative = name;
+    UNICODE_STRING object{};
+    object.Buffer = relative.data();
+    object.Length = static_cast<USHORT>(relative.size() * sizeof(wchar_t));
+    object.MaximumLength = object.Length;
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &object, OBJ_CASE_INSENSITIVE, folder, nullptr);
+    IO_STATUS_BLOCK status{};
+    handle = nullptr;
+    const NTSTATUS result = ::NtCreateFile(
+        &handle, access, &attributes, &status, nullptr, 0, share_everything, FILE_OPEN,
+        options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+    if (result < 0) handle = nullptr;
+    return result;
+}
+
 void HeldFolder::close() noexcept {
     if (native_ != invalid) ::CloseHandle(held_handle_of(native_));
     native_ = invalid;
@@ -63,39 +84,27 @@ void HeldFolder::close() noexcept {
 OsResult<HeldFolder> hold_folder(std::string_view path) {
     const auto name = windows::path_name(path);
     if (!name) return std::unexpected(name.error());
-    const HANDLE handle = ::CreateFileW(
-        name->c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share_everything,
-        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return fail();
-    const auto identity = folder_identity(handle);
+    windows::Handle handle =
+        windows::open_entry_itself(*name, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE);
+    if (!handle.valid()) return fail();
+    const auto identity = folder_identity(handle.get());
     if (!identity) {
-        ::CloseHandle(handle);
         OsError error = os_error(ERROR_DIRECTORY);
         error.kind = ErrorKind::not_regular;
         return std::unexpected(std::move(error));
     }
-    return HeldFolder(reinterpret_cast<std::intptr_t>(handle), std::string(path), *identity);
+    return HeldFolder(reinterpret_cast<std::intptr_t>(handle.release()), std::string(path),
+                      *identity);
 }
 
 OsResult<OpenRegularFile> open_regular_in(const HeldFolder& folder, std::string_view name) {
     const auto wide_name = windows::path_name(name);
     if (!wide_name) return std::unexpected(wide_name.error());
-    std::wstring relative = *wide_name;
-    UNICODE_STRING object{};
-    object.Buffer = relative.data();
-    object.Length = static_cast<USHORT>(relative.size() * sizeof(wchar_t));
-    object.MaximumLength = object.Length;
-    OBJECT_ATTRIBUTES attributes;
-    InitializeObjectAttributes(&attributes, &object, OBJ_CASE_INSENSITIVE,
-                               held_handle_of(folder.native()), nullptr);
-    IO_STATUS_BLOCK status{};
     HANDLE handle = nullptr;
     // A link or junction is opened as itself (and refused below), never followed.
-    const NTSTATUS result = ::NtCreateFile(
-        &handle, GENERIC_READ | SYNCHRONIZE, &attributes, &status, nullptr, FILE_ATTRIBUTE_NORMAL,
-        share_everything, FILE_OPEN,
-        FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr,
-        0);
+    const LONG result =
+        windows::open_in_folder(held_handle_of(folder.native()), *wide_name,
+                                GENERIC_READ | SYNCHRONIZE, FILE_NON_DIRECTORY_FILE, handle);
     if (result < 0) return std::unexpected(os_error(::RtlNtStatusToDosError(result)));
     File file(reinterpret_cast<std::intptr_t>(handle));
     BY_HANDLE_FILE_INFORMATION info{};
@@ -130,10 +139,8 @@ void remove_held_folder(HeldFolder folder) noexcept {
     // shares deletion) is closed too.
     const auto name = windows::path_name(folder.path());
     if (!name) return;
-    const windows::Handle entry(
-        ::CreateFileW(name->c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                      share_everything, nullptr, OPEN_EXISTING,
-                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const windows::Handle entry =
+        windows::open_entry_itself(*name, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
     if (entry.valid() && folder_identity(entry.get()) == folder.identity()) {
         (void)windows::delete_when_closed(entry.get());  // a folder with content left stays
     }

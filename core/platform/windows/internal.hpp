@@ -13,6 +13,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/platform/files.hpp"
 
@@ -50,6 +51,8 @@ public:
     }
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
     HANDLE get() const { return handle_; }
+    // Gives the handle up without closing it.
+    HANDLE release() { return std::exchange(handle_, nullptr); }
 
 private:
     HANDLE handle_;
@@ -57,6 +60,17 @@ private:
 
 // Whether the open entry is a folder that is neither a link nor a junction.
 [[nodiscard]] bool is_plain_folder(HANDLE entry) noexcept;
+
+// The entry at the path `name` as itself, never what a link or junction leads to (a folder as
+// well as a file), opened with `access` and every kind of sharing; not valid when it cannot be
+// opened (the reason in GetLastError).
+[[nodiscard]] Handle open_entry_itself(const std::wstring& name, DWORD access);
+
+// Opens the entry `name` of the open folder `folder` relative to the folder's handle, as itself
+// (a link or junction is opened, never followed), with `access`, every kind of sharing and the
+// create options `options` besides; the NTSTATUS of the open, and `handle` null when it failed.
+[[nodiscard]] LONG open_in_folder(HANDLE folder, const std::wstring& name, ACCESS_MASK access,
+                                  ULONG options, HANDLE& handle);
 
 // Marks the open file, link, junction or empty folder (opened with DELETE access) for deletion
 // when its last handle closes, its read-only attribute cleared first; false when it cannot be
