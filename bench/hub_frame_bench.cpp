@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "core/text/lower_case.hpp"
 #include "hub/hub_app.hpp"
 #include "hub/project_actions.hpp"
 #include "hub/update_frame.hpp"
@@ -100,7 +99,7 @@ void BM_ProjectSearchRule(benchmark::State& state) {
             {"/home/author/Sorvel Projects/Story " + std::to_string(n), title, std::nullopt});
     }
     for (auto _ : state) {
-        const std::string search = text::to_lower_case("\u03bf\u03b4\u03c5\u03c2 4");
+        const std::string search = hub::search_key("\u03bf\u03b4\u03c5\u03c2 4");
         int matches = 0;
         for (const auto& project : projects) matches += hub::project_matches(project, search);
         benchmark::DoNotOptimize(matches);

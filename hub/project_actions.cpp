@@ -18,12 +18,22 @@ void set_status(HubApp& app, const Outcome& outcome, std::string_view success) {
 
 }  // namespace
 
-bool project_matches(const studio::ProjectEntry& entry, std::string_view lower_search) {
-    if (lower_search.empty()) return true;
+std::string search_key(std::string_view text) {
+    std::string key = text::to_lower_case(text);
+    // ς is the two bytes CF 82 and σ is CF 83; CF begins a sequence, so the pair is always ς.
+    for (std::size_t at = key.find("\u03c2"); at != std::string::npos;
+         at = key.find("\u03c2", at + 2)) {
+        key[at + 1] = '\x83';
+    }
+    return key;
+}
+
+bool project_matches(const studio::ProjectEntry& entry, std::string_view search) {
+    if (search.empty()) return true;
     std::string joined = entry.title;
     joined += ' ';
     joined += platform::display_path(entry.root);
-    return text::to_lower_case(joined).find(lower_search) != std::string::npos;
+    return search_key(joined).find(search) != std::string::npos;
 }
 
 std::string version_line(const studio::ProjectEntry& entry) {

@@ -16,9 +16,13 @@ inline constexpr std::string_view version_updated_message = "Project version upd
 inline constexpr std::string_view removed_message =
     "Removed from recent projects. Project files are unchanged.";
 
-// Whether the entry matches a search text already in lower case: the lower-case form of its
-// title, one space and its folder as displayed holds the text. An empty text matches every entry.
-bool project_matches(const studio::ProjectEntry& entry, std::string_view lower_search);
+// The form in which the search compares texts: the full lower-case mapping, with the final sigma ς
+// taken as σ, so that a search text ending in Σ (lowered to ς) still finds the word it begins.
+std::string search_key(std::string_view text);
+
+// Whether the entry matches a search text already in its search key form: the key of its title,
+// one space and its folder as displayed holds the text. An empty text matches every entry.
+bool project_matches(const studio::ProjectEntry& entry, std::string_view search);
 
 // "EDITOR", two spaces, then the pinned version or "Choose a version".
 std::string version_line(const studio::ProjectEntry& entry);

@@ -9,7 +9,6 @@
 #include <imgui.h>
 
 #include "core/platform/files.hpp"
-#include "core/text/lower_case.hpp"
 #include "hub/page_box.hpp"
 #include "hub/project_actions.hpp"
 #include "hub/text_field.hpp"
@@ -163,7 +162,7 @@ void show_projects_page(HubApp& app, ui::Context& context) {
     }
     // Actions on a card change the library at once; this frame's cards come from the copy.
     const std::vector<studio::ProjectEntry> projects = app.library.projects;
-    const std::string search = text::to_lower_case(app.project_search);
+    const std::string search = search_key(app.project_search);
     for (std::size_t i = 0; i < projects.size(); ++i) {
         if (!project_matches(projects[i], search)) continue;
         ImGui::PushID(static_cast<int>(i));

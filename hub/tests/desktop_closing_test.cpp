@@ -1,8 +1,11 @@
 // The hub program's end on the test display with a window manager: closed by Alt+F4 or ended by
-// SIGTERM, it saves a settings change made just before and the window's place, and exits with 0.
-// The program runs as a child process driven by xdotool; the walks see its frames in its window's
-// pixels, and wait in real time where a user would (the hover before a click, the 100 ms before
-// Alt+F4, the second before SIGTERM).
+// SIGTERM (alone, or followed at once by SIGHUP as a session's end sends them), it saves a
+// settings change made just before and the window's place, and exits with 0; a signal ignored by
+// whoever started it leaves it running. A window program whose close is held shows what requests
+// that arrive while it closes do. The programs run as child processes driven by xdotool; the walks
+// see their frames in the window's pixels, and wait in real time where a user would (the hover
+// before a click, the 100 ms before Alt+F4, the second before SIGTERM) and where the rule is about
+// time (a request more than a second after the first).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,9 +13,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "hub/tests/desktop_session.hpp"
 #include "studio/preferences_store.hpp"
@@ -35,11 +41,18 @@ protected:
         }
     }
 
-    // Starts the hub program and gives its window once it shows.
-    std::string start_hub() {
+    // Starts the hub program and gives its window once it shows. With `ignored`, a signal's name,
+    // the hub starts with that signal ignored (through env, as nohup or a shell's background job
+    // would start it).
+    std::string start_hub(const std::string& ignored = "") {
         test::ChildOptions options;
         options.error_file = scratch.path("hub.log");
-        hub_pid = test::start_child(SORVEL_HUB_PROGRAM, options);
+        if (ignored.empty()) {
+            hub_pid = test::start_child(SORVEL_HUB_PROGRAM, options);
+        } else {
+            options.arguments = {"--ignore-signal=" + ignored, SORVEL_HUB_PROGRAM};
+            hub_pid = test::start_child("/usr/bin/env", options);
+        }
         return hub_pid > 0 ? hub_window() : "";
     }
     // Waits for the hub program's end: its exit code (-1 when it did not exit by itself).
@@ -48,6 +61,13 @@ protected:
         hub_pid = -1;
         return code;
     }
+
+    // Whether the hub program still runs.
+    bool hub_running() const { return ::waitpid(hub_pid, nullptr, WNOHANG) == 0; }
+
+    // Moves and resizes the hub's window, sends `signals` back to back a second later and checks
+    // that the hub exits with 0, keeping the place and size for its next start.
+    void end_a_second_after_a_resize(const std::vector<int>& signals);
 
     pid_t hub_pid = -1;
 };
@@ -126,7 +146,7 @@ TEST_F(DesktopClosing, ASettingsChangeMade100MillisecondsBeforeAltF4IsSaved) {
     EXPECT_EQ(saved->appearance.active.name, "Warm Dark");
 }
 
-TEST_F(DesktopClosing, SigtermASecondAfterAResizeExitsWithZeroAndTheNextStartKeepsThePlace) {
+void DesktopClosing::end_a_second_after_a_resize(const std::vector<int>& signals) {
     const std::string preferences_before =
         file_identity(scratch.path("studio/studio-settings.json"));
     std::string hub = start_hub();
@@ -143,7 +163,7 @@ TEST_F(DesktopClosing, SigtermASecondAfterAResizeExitsWithZeroAndTheNextStartKee
     const std::string place = place_of(hub);
     ASSERT_NE(place.find("Geometry: 1300x850"), std::string::npos) << place;
     std::this_thread::sleep_until(resized + 1s);
-    ::kill(hub_pid, SIGTERM);
+    for (const int signal_number : signals) ::kill(hub_pid, signal_number);
     EXPECT_EQ(hub_exit_code(), 0) << scratch.read("hub.log");
     EXPECT_NE(scratch.read("config/Sorvel Editor Hub/ui-state.ini")
                   .find("[Sorvel][Window]\nPos=100,80\nSize=1300,850\nMaximized=0\n"),
@@ -158,6 +178,102 @@ TEST_F(DesktopClosing, SigtermASecondAfterAResizeExitsWithZeroAndTheNextStartKee
     EXPECT_EQ(place_of(hub), place);
     ::kill(hub_pid, SIGTERM);
     EXPECT_EQ(hub_exit_code(), 0) << scratch.read("hub.log");
+}
+
+TEST_F(DesktopClosing, SigtermASecondAfterAResizeExitsWithZeroAndTheNextStartKeepsThePlace) {
+    end_a_second_after_a_resize({SIGTERM});
+}
+
+// A session's end: the session's SIGTERM, and at once SIGHUP.
+TEST_F(DesktopClosing, SigtermAndSighupBackToBackExitWithZeroAndTheNextStartKeepsThePlace) {
+    end_a_second_after_a_resize({SIGTERM, SIGHUP});
+}
+
+TEST_F(DesktopClosing, ASignalIgnoredAtTheStartLeavesTheHubRunning) {
+    const struct {
+        const char* name;
+        int number;
+    } ignored[] = {{"HUP", SIGHUP}, {"INT", SIGINT}};
+    for (const auto& signal : ignored) {
+        SCOPED_TRACE(signal.name);
+        const std::string hub = start_hub(signal.name);
+        ASSERT_FALSE(hub.empty()) << scratch.read("hub.log");
+        xdotool({"windowactivate", "--sync", hub});
+        ASSERT_TRUE(wait_for_pixel(hub, 10, 300, [](std::uint32_t p) {
+            return p == midnight_panel;
+        })) << "the hub did not draw";
+        ::kill(hub_pid, signal.number);
+        // The hub still takes input after the signal: "Settings" opens the settings window.
+        click_at(hub, 72, 691);
+        EXPECT_TRUE(wait_for_pixel(hub, 900, 650, [](std::uint32_t p) {
+            return p != midnight_background;
+        })) << "the settings window did not open";
+        EXPECT_TRUE(hub_running());
+        xdotool({"key", "alt+F4"});
+        EXPECT_EQ(hub_exit_code(), 0) << scratch.read("hub.log");
+    }
+}
+
+// The held program's folder: where it tells that it has shown and that its close began, and
+// where the walk lets the close go on.
+class HeldClose : public DesktopClosing {
+protected:
+    void SetUp() override {
+        DesktopClosing::SetUp();
+        test::ChildOptions options;
+        options.arguments = {scratch.path("")};
+        options.error_file = scratch.path("held.log");
+        hub_pid = test::start_child(SORVEL_HELD_CLOSE_PROGRAM, options);
+        ASSERT_GT(hub_pid, 0);
+        ASSERT_TRUE(appears("shown")) << scratch.read("held.log");
+    }
+
+    // Waits for a file of the program's folder; looks every 20 ms for at most 20 s.
+    bool appears(const std::string& name) const {
+        for (int look = 0; look < 1000; ++look) {
+            if (std::filesystem::exists(scratch.path(name))) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    // Waits until no signal sent to the program is pending any more: it has taken them, whatever
+    // it did with them.
+    bool signals_taken() const {
+        for (int look = 0; look < 1000; ++look) {
+            std::ifstream status("/proc/" + std::to_string(hub_pid) + "/status");
+            for (std::string line; std::getline(status, line);) {
+                if (line == "ShdPnd:\t0000000000000000") return true;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+};
+
+TEST_F(HeldClose, RequestsWithinASecondOfTheFirstLeaveTheCloseToEnd) {
+    const auto first = std::chrono::steady_clock::now();
+    ::kill(hub_pid, SIGTERM);
+    ::kill(hub_pid, SIGHUP);
+    ASSERT_TRUE(appears("closing"));
+    ::kill(hub_pid, SIGINT);
+    ASSERT_TRUE(signals_taken());
+    ASSERT_LT(std::chrono::steady_clock::now() - first, 1s) << "the walk was too slow to tell";
+    EXPECT_TRUE(hub_running());
+    std::ofstream(scratch.path("release")) << "release";
+    EXPECT_EQ(hub_exit_code(), 0) << scratch.read("held.log");
+}
+
+TEST_F(HeldClose, ARequestMoreThanASecondAfterTheFirstEndsTheProgramAtOnce) {
+    const auto first = std::chrono::steady_clock::now();
+    ::kill(hub_pid, SIGTERM);
+    ASSERT_TRUE(appears("closing"));
+    std::this_thread::sleep_until(first + 1200ms);
+    ::kill(hub_pid, SIGTERM);
+    const auto status = test::wait_for_child_status(hub_pid);
+    hub_pid = -1;
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
 }
 
 }  // namespace

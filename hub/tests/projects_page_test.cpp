@@ -11,7 +11,6 @@
 #include "core/platform/files.hpp"
 #include "core/storage/file_io.hpp"
 #include "core/storage/project_folder.hpp"
-#include "core/text/lower_case.hpp"
 #include "hub/create_project_dialog.hpp"
 #include "hub/project_actions.hpp"
 #include "testing/base/scratch_folder.hpp"
@@ -71,14 +70,21 @@ TEST(ProjectSearch, MatchesTheLowerCaseOfTitleSpaceAndFolder) {
         {"\u03c3\u03c3\u03b1, \u03bd\u03b7\u03c3\u03bf\u03c2.", {7}},  // before , and .
         {"\u0391\u0301\u03a3", {7}},         // after a combining mark, still final
         {"\u03b1\u0301\u03c2 \u03c3", {7}},  // the title's lone Σ: σ
-        {"\u03a3", {3, 7}},                  // a lone Σ: σ, not the final ς
+        // The final sigma and σ are one letter to the search: a prefix ending in Σ finds its word.
+        {"\u039f\u0394\u03a5\u03a3", {3}},        // ΟΔΥΣ
+        {"\u039f\u0394\u03a5\u03a3\u03a3", {3}},  // ΟΔΥΣΣ
+        {"\u03bf\u03b4\u03c5\u03c3", {3}},        // οδυσ
+        {"\u03bf\u03b4\u03c5\u03c2", {3}},        // οδυς, typed with the final sigma
+        {"\u0398\u0386\u039b\u0391\u03a3", {7}},  // ΘΆΛΑΣ
+        {"\u03c6\u03ac\u03c1\u03bf\u03c3", {5}},  // φάροσ finds Φάρος
+        {"\u03a3", {3, 5, 6, 7}},                 // a lone Σ: every sigma, final or not
         {"nothing like it", {}},
     };
     for (const auto& c : cases) {
-        const std::string lower = text::to_lower_case(c.search);
+        const std::string search = search_key(c.search);
         std::vector<int> found;
         for (std::size_t i = 0; i < projects.size(); ++i) {
-            if (project_matches(projects[i], lower)) found.push_back(static_cast<int>(i));
+            if (project_matches(projects[i], search)) found.push_back(static_cast<int>(i));
         }
         EXPECT_EQ(found, c.matches) << c.search;
     }

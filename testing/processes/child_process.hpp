@@ -76,10 +76,17 @@ inline pid_t start_child(const std::string& program, const ChildOptions& options
     return child;
 }
 
-inline int wait_for_child(pid_t child) {
+// How the child ended: waitpid's status, none when it cannot be waited for.
+inline std::optional<int> wait_for_child_status(pid_t child) {
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (child < 0 || waitpid(child, &status, 0) != child) return std::nullopt;
+    return status;
+}
+
+// The child's exit code; -1 when it did not exit by itself.
+inline int wait_for_child(pid_t child) {
+    const auto status = wait_for_child_status(child);
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 // Runs the child to its end.

@@ -9,7 +9,6 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <thread>
@@ -20,7 +19,8 @@ namespace sorvel::platform {
 
 struct EndRequestWatch::State {
     std::function<void()> on_request;
-    std::atomic<int> requests = 0;
+    MonotonicClock clock;
+    EndRequestTimes times;
     sigset_t signals{};
     sigset_t previous_mask{};  // the starting thread's mask, put back at the end
     int signal_fd = -1;
@@ -35,8 +35,6 @@ struct EndRequestWatch::State {
 
 namespace {
 
-static_assert(std::atomic<int>::is_always_lock_free);
-
 // Ends the process as the signal's default action does; exit status 128 + the signal when the
 // action is not to end it.
 [[noreturn]] void end_now(int signal_number) {
@@ -49,6 +47,30 @@ static_assert(std::atomic<int>::is_always_lock_free);
     ::_exit(128 + signal_number);
 }
 
+bool ignored_at_start(int signal_number) {
+    struct sigaction current {};
+    return ::sigaction(signal_number, nullptr, &current) == 0 &&
+           (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
+}
+
+// Takes the signals waiting in the signalfd; false when none was waiting (or it failed).
+bool take_waiting_signal(EndRequestWatch::State& state) {
+    signalfd_siginfo info{};
+    if (::read(state.signal_fd, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) {
+        return false;
+    }
+    switch (state.times.take(state.clock())) {
+        case EndRequestAction::close:
+            state.on_request();
+            break;
+        case EndRequestAction::ignore:
+            break;
+        case EndRequestAction::end_now:
+            end_now(static_cast<int>(info.ssi_signo));
+    }
+    return true;
+}
+
 void watch_signals(EndRequestWatch::State& state) {
     for (;;) {
         pollfd watched[2] = {{state.signal_fd, POLLIN, 0}, {state.stop_fd, POLLIN, 0}};
@@ -57,27 +79,25 @@ void watch_signals(EndRequestWatch::State& state) {
             return;
         }
         if (watched[1].revents != 0) return;
-        if ((watched[0].revents & POLLIN) == 0) continue;
-        signalfd_siginfo info{};
-        if (::read(state.signal_fd, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) {
-            continue;
-        }
-        if (state.requests.fetch_add(1) > 0) end_now(static_cast<int>(info.ssi_signo));
-        state.on_request();
+        if ((watched[0].revents & POLLIN) != 0) take_waiting_signal(state);
     }
 }
 
 }  // namespace
 
-OsResult<std::unique_ptr<EndRequestWatch>> EndRequestWatch::start(
-    std::function<void()> on_request) {
+OsResult<std::unique_ptr<EndRequestWatch>> EndRequestWatch::start(std::function<void()> on_request,
+                                                                  MonotonicClock clock) {
     auto state = std::make_unique<State>();
     state->on_request = std::move(on_request);
+    state->clock = std::move(clock);
     sigemptyset(&state->signals);
-    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&state->signals, signal_number);
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        if (!ignored_at_start(signal_number)) sigaddset(&state->signals, signal_number);
+    }
     const int blocked = ::pthread_sigmask(SIG_BLOCK, &state->signals, &state->previous_mask);
     if (blocked != 0) return std::unexpected(os_error(static_cast<std::uint32_t>(blocked)));
-    state->signal_fd = ::signalfd(-1, &state->signals, SFD_CLOEXEC);
+    // Non-blocking, so that the end can take what is left without waiting.
+    state->signal_fd = ::signalfd(-1, &state->signals, SFD_CLOEXEC | SFD_NONBLOCK);
     state->stop_fd = ::eventfd(0, EFD_CLOEXEC);
     if (state->signal_fd < 0 || state->stop_fd < 0) {
         const OsError error = posix::last_error();
@@ -98,11 +118,15 @@ EndRequestWatch::~EndRequestWatch() {
     while (::write(state_->stop_fd, &one, sizeof one) < 0 && errno == EINTR) {
     }
     state_->thread.join();
+    // What arrived meanwhile is still blocked and would act once unblocked: a request that repeats
+    // the first one changes nothing even now.
+    while (take_waiting_signal(*state_)) {
+    }
     ::pthread_sigmask(SIG_SETMASK, &state_->previous_mask, nullptr);
 }
 
 bool EndRequestWatch::requested() const {
-    return state_->requests.load() > 0;
+    return state_->times.any();
 }
 
 }  // namespace sorvel::platform
