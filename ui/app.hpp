@@ -52,10 +52,11 @@ using AppCreator = std::function<std::unique_ptr<App>(Context&)>;
 
 // Opens the window, creates the application and runs frames on demand until the window closes
 // (by the user, the window manager, a close command, or a request from outside the program: on
-// POSIX SIGTERM, SIGINT or SIGHUP, on Windows the end of the session; a second such request while
-// closing ends the program at once). Frames come from input (the frame it causes and two more,
-// since the toolkit settles hover and popups a frame late), from frame requests and from font
-// bakes; an idle window draws nothing. Fails with a text when the window system, the window or
+// POSIX SIGTERM, SIGINT or SIGHUP unless ignored by whoever started the program, on Windows the
+// end of the session; further such requests within a second of the first change nothing, one
+// later while closing ends the program at once). Frames come from input (the frame it causes and
+// two more, since the toolkit settles hover and popups a frame late), from frame requests and from
+// font bakes; an idle window draws nothing. Fails with a text when the window system, the window or
 // its OpenGL 3.3 context cannot be made.
 [[nodiscard]] std::expected<void, std::string> run(const WindowOptions& options,
                                                    const AppCreator& creator);
