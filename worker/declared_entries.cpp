@@ -47,6 +47,24 @@ std::string read_failure(const platform::OsError& error, const std::string& pack
     return bytes;
 }
 
+// The ZIP64 end record that a locator just before the end record at `at` of the tail points at;
+// none without a locator or when the bytes it points at lack the record's signature.
+[[nodiscard]] std::expected<std::optional<std::string>, std::string> zip64_end(
+    platform::File& file, std::uint64_t size, std::string_view tail, std::size_t at,
+    const std::string& package) {
+    if (at < zip64_locator_size) return std::nullopt;
+    const std::size_t locator = at - zip64_locator_size;
+    if (little_endian(tail, locator, 4) != zip64_locator_signature) return std::nullopt;
+    const std::uint64_t record_at = little_endian(tail, locator + 8, 8);
+    if (size < zip64_end_size || record_at > size - zip64_end_size) return std::nullopt;
+    auto record = read_span(file, record_at, zip64_end_size, package);
+    if (!record) return std::unexpected(record.error());
+    if (record->size() != zip64_end_size || little_endian(*record, 0, 4) != zip64_end_signature) {
+        return std::nullopt;
+    }
+    return std::move(*record);
+}
+
 // Walks central directory records through one buffer, reading the file only where a record's
 // fixed part lies outside the bytes last read.
 class RecordWalk {
@@ -124,26 +142,29 @@ std::expected<std::optional<std::uint64_t>, std::string> archive_entry_count(
         tail->size() > end_size + longest_comment ? tail->size() - end_size - longest_comment : 0;
     for (std::size_t at = tail->size() - end_size + 1; at-- > first;) {
         if (little_endian(*tail, at, 4) != end_signature) continue;
-        count(little_endian(*tail, at + 8, 2));
-        count(little_endian(*tail, at + 10, 2));
-        if (auto walked_plain = walk(little_endian(*tail, at + 16, 4)); !walked_plain) {
-            return std::unexpected(walked_plain.error());
+        const auto zip64 = zip64_end(*file, size, *tail, at, package);
+        if (!zip64) return std::unexpected(zip64.error());
+        // With a ZIP64 record, a field of the end record that holds all ones stands for the
+        // ZIP64 record's value.
+        const auto field = [&](std::size_t offset, std::size_t width) {
+            const std::uint64_t value = little_endian(*tail, at + offset, width);
+            const std::uint64_t all_ones = (std::uint64_t{1} << (8 * width)) - 1;
+            return *zip64 && value == all_ones ? std::nullopt : std::optional(value);
+        };
+        for (const auto entries : {field(8, 2), field(10, 2)}) {
+            if (entries) count(*entries);
         }
-        if (at < zip64_locator_size) continue;
-        const std::size_t locator = at - zip64_locator_size;
-        if (little_endian(*tail, locator, 4) != zip64_locator_signature) continue;
-        const std::uint64_t record_at = little_endian(*tail, locator + 8, 8);
-        if (size < zip64_end_size || record_at > size - zip64_end_size) continue;
-        const auto record = read_span(*file, record_at, zip64_end_size, package);
-        if (!record) return std::unexpected(record.error());
-        if (record->size() != zip64_end_size ||
-            little_endian(*record, 0, 4) != zip64_end_signature) {
-            continue;
+        std::optional<std::uint64_t> zip64_offset;
+        if (*zip64) {
+            count(little_endian(**zip64, 24, 8));
+            count(little_endian(**zip64, 32, 8));
+            zip64_offset = little_endian(**zip64, 48, 8);
         }
-        count(little_endian(*record, 24, 8));
-        count(little_endian(*record, 32, 8));
-        if (auto walked_zip64 = walk(little_endian(*record, 48, 8)); !walked_zip64) {
-            return std::unexpected(walked_zip64.error());
+        for (const auto offset : {field(16, 4), zip64_offset}) {
+            if (!offset) continue;
+            if (auto walked_from_offset = walk(*offset); !walked_from_offset) {
+                return std::unexpected(walked_from_offset.error());
+            }
         }
     }
     if (largest) largest = std::max(*largest, walked);

@@ -18,9 +18,14 @@ namespace sorvel::worker {
 //   records (each offset once), record after record by the lengths in their headers, until a
 //   record lacks its signature or the file ends: all walks counted together, and only until they
 //   pass `limit`.
+// Where a ZIP64 record is found (the locator before the end record points at bytes with its
+// signature), a field of the end record holding all ones (a count of 0xFFFF, a directory offset of
+// 0xFFFFFFFF) is the mark that the value is in the ZIP64 record: that count is not counted and that
+// offset not walked. Without a ZIP64 record such a field is read as the number it holds.
 // A count that wrapped around the 16 bits of the end record, or a directory that holds more
 // records than its end record declares, therefore cannot pass. Memory stays at two buffers of
-// 64 KiB whatever the archive holds. The failure is the system's text and the path.
+// 64 KiB and the directory offsets walked (two at most for each end record in the tail) whatever
+// the archive holds. The failure is the system's text and the path.
 [[nodiscard]] std::expected<std::optional<std::uint64_t>, std::string> archive_entry_count(
     const std::string& package, std::uint64_t limit);
 

@@ -347,8 +347,10 @@ function Measure-DirectoryRecords($Walk, [decimal]$Offset, [long]$Most) {
 # its locator points at (every candidate a reader may take, the entries of this disk and in all),
 # and the directory records met walking from the directory offset of each of those records (each
 # offset once; all walks counted together, and only until they pass the limit): a count that
-# wrapped around the 16 bits of the end record cannot pass. Without an end record .NET tells what
-# is wrong with the archive.
+# wrapped around the 16 bits of the end record cannot pass. Where the locator points at a ZIP64
+# record, a field of the end record holding all ones (a count of 0xFFFF, a directory offset of
+# 0xFFFFFFFF) marks that the value is in the ZIP64 record: that count is not counted and that
+# offset not walked. Without an end record .NET tells what is wrong with the archive.
 function Assert-EntryCount([string]$Package) {
     $file = [IO.File]::Open($Package, [IO.FileMode]::Open, [IO.FileAccess]::Read, [IO.FileShare]::Read)
     try {
@@ -368,19 +370,33 @@ function Assert-EntryCount([string]$Package) {
             if ($at -lt $first) { break }
             if ([BitConverter]::ToUInt32($tail, $at) -eq 0x06054b50) {
                 $found = $true
-                $largest = [Math]::Max($largest, [decimal][BitConverter]::ToUInt16($tail, $at + 8))
-                $largest = [Math]::Max($largest, [decimal][BitConverter]::ToUInt16($tail, $at + 10))
-                $offsets = @([decimal][BitConverter]::ToUInt32($tail, $at + 16))
+                $zip64 = $null
                 if (($at -ge 20) -and ([BitConverter]::ToUInt32($tail, $at - 20) -eq 0x07064b50)) {
                     $recordAt = [decimal][BitConverter]::ToUInt64($tail, $at - 12)
                     $record = New-Object byte[] 56
                     if (($size -ge 56) -and ($recordAt -le $size - 56) -and
                         ((Read-Into $file ([long]$recordAt) $record) -eq 56) -and
                         ([BitConverter]::ToUInt32($record, 0) -eq 0x06064b50)) {
-                        $largest = [Math]::Max($largest, [decimal][BitConverter]::ToUInt64($record, 24))
-                        $largest = [Math]::Max($largest, [decimal][BitConverter]::ToUInt64($record, 32))
-                        $offsets += [decimal][BitConverter]::ToUInt64($record, 48)
+                        $zip64 = $record
                     }
+                }
+                # With a ZIP64 record, a field of the end record holding all ones stands for the
+                # ZIP64 record's value.
+                foreach ($k in 8, 10) {
+                    $entries = [BitConverter]::ToUInt16($tail, $at + $k)
+                    if (($null -eq $zip64) -or ($entries -ne [uint16]::MaxValue)) {
+                        $largest = [Math]::Max($largest, [decimal]$entries)
+                    }
+                }
+                $offsets = @()
+                $plainOffset = [BitConverter]::ToUInt32($tail, $at + 16)
+                if (($null -eq $zip64) -or ($plainOffset -ne [uint32]::MaxValue)) {
+                    $offsets += [decimal]$plainOffset
+                }
+                if ($null -ne $zip64) {
+                    $largest = [Math]::Max($largest, [decimal][BitConverter]::ToUInt64($zip64, 24))
+                    $largest = [Math]::Max($largest, [decimal][BitConverter]::ToUInt64($zip64, 32))
+                    $offsets += [decimal][BitConverter]::ToUInt64($zip64, 48)
                 }
                 foreach ($offset in $offsets) {
                     if (($walked -le $MaxEntries) -and $walkedFrom.Add($offset)) {

@@ -83,23 +83,33 @@ void put_central_record(std::string& out, const Header& header, const std::strin
     out += name;
 }
 
-// The end records after a directory of `size` bytes at `offset`: with `zip64_entries`, a ZIP64
-// end record declaring them and its locator; then the plain record, declaring `entries`.
-std::string end_records(std::uint16_t entries, std::optional<std::uint64_t> zip64_entries,
-                        std::uint64_t size, std::uint64_t offset, const std::string& comment) {
+// Where the central directory lies and what the end records declare of it.
+struct Directory {
+    std::uint64_t size = 0;
+    std::uint64_t offset = 0;
+    std::uint16_t plain_entries = 0;
+    std::optional<std::uint64_t> zip64_entries = std::nullopt;
+    // What the plain record holds instead of the size and offset, when set.
+    std::optional<std::uint32_t> plain_size = std::nullopt;
+    std::optional<std::uint32_t> plain_offset = std::nullopt;
+};
+
+// The end records after the directory: with `zip64_entries`, a ZIP64 end record declaring them and
+// its locator; then the plain record.
+std::string end_records(const Directory& directory, const std::string& comment) {
     std::string out;
-    if (zip64_entries) {
-        const std::uint64_t record_offset = offset + size;
+    if (directory.zip64_entries) {
+        const std::uint64_t record_offset = directory.offset + directory.size;
         put32(out, 0x06064b50);
         put64(out, 44);  // the size of the rest of the record
         put16(out, 3 << 8 | 45);
         put16(out, 45);
         put32(out, 0);
         put32(out, 0);
-        put64(out, *zip64_entries);
-        put64(out, *zip64_entries);
-        put64(out, size);
-        put64(out, offset);
+        put64(out, *directory.zip64_entries);
+        put64(out, *directory.zip64_entries);
+        put64(out, directory.size);
+        put64(out, directory.offset);
         put32(out, 0x07064b50);
         put32(out, 0);
         put64(out, record_offset);
@@ -108,10 +118,10 @@ std::string end_records(std::uint16_t entries, std::optional<std::uint64_t> zip6
     put32(out, 0x06054b50);
     put16(out, 0);
     put16(out, 0);
-    put16(out, entries);
-    put16(out, entries);
-    put32(out, static_cast<std::uint32_t>(size));
-    put32(out, static_cast<std::uint32_t>(offset));
+    put16(out, directory.plain_entries);
+    put16(out, directory.plain_entries);
+    put32(out, directory.plain_size.value_or(static_cast<std::uint32_t>(directory.size)));
+    put32(out, directory.plain_offset.value_or(static_cast<std::uint32_t>(directory.offset)));
     put16(out, static_cast<std::uint32_t>(comment.size()));
     return out + comment;
 }
@@ -138,8 +148,11 @@ std::string zip_archive(const std::vector<ZipEntry>& entries) {
     }
     const std::uint64_t directory_offset = archive.size();
     archive += directory;
-    return archive + end_records(static_cast<std::uint16_t>(entries.size()), std::nullopt,
-                                 directory.size(), directory_offset, "");
+    return archive +
+           end_records(Directory{.size = directory.size(),
+                                 .offset = directory_offset,
+                                 .plain_entries = static_cast<std::uint16_t>(entries.size())},
+                       "");
 }
 
 std::string with_end(const std::string& archive, const ArchiveEnd& end) {
@@ -154,7 +167,13 @@ std::string with_end(const std::string& archive, const ArchiveEnd& end) {
     std::string out = archive.substr(0, record);
     const auto plain = end.plain_entries.value_or(
         end.zip64_entries ? 0xFFFF : static_cast<std::uint16_t>(field(10, 2)));
-    return out + end_records(plain, end.zip64_entries, field(12, 4), field(16, 4), end.comment);
+    return out + end_records(Directory{.size = field(12, 4),
+                                       .offset = field(16, 4),
+                                       .plain_entries = plain,
+                                       .zip64_entries = end.zip64_entries,
+                                       .plain_size = end.plain_directory_size,
+                                       .plain_offset = end.plain_directory_offset},
+                             end.comment);
 }
 
 void write_repeated_records(std::uint64_t records, bool zip64,
@@ -173,9 +192,12 @@ void write_repeated_records(std::uint64_t records, bool zip64,
         }
     }
     const std::uint64_t directory_size = records * record.size();
-    piece += end_records(zip64 ? 0xFFFF : static_cast<std::uint16_t>(records),
-                         zip64 ? std::optional(records) : std::nullopt, directory_size,
-                         directory_offset, "");
+    piece += end_records(Directory{.size = directory_size,
+                                   .offset = directory_offset,
+                                   .plain_entries = zip64 ? std::uint16_t{0xFFFF}
+                                                          : static_cast<std::uint16_t>(records),
+                                   .zip64_entries = zip64 ? std::optional(records) : std::nullopt},
+                         "");
     put(piece);
 }
 

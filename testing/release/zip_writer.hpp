@@ -49,10 +49,22 @@ struct ArchiveEnd {
     std::optional<std::uint64_t> zip64_entries = std::nullopt;
     std::string comment = {};                                   // the archive's comment, any bytes
     std::optional<std::uint16_t> plain_entries = std::nullopt;  // the end record's count
+    // The end record's directory size and offset, instead of the directory's true ones (the
+    // ZIP64 record keeps the true ones).
+    std::optional<std::uint32_t> plain_directory_size = std::nullopt;
+    std::optional<std::uint32_t> plain_directory_offset = std::nullopt;
 };
 std::string with_end(const std::string& archive, const ArchiveEnd& end);
 inline std::string with_zip64_end(const std::string& archive, std::uint64_t entries) {
     return with_end(archive, ArchiveEnd{.zip64_entries = entries});
+}
+// A ZIP64 end record declaring `entries` with the directory's true size and offset, and an end
+// record holding in their place the marks that send a reader to the ZIP64 record (0xFFFF entries,
+// 0xFFFFFFFF for the size and the offset), as ZIP64 writers lay it out.
+inline std::string with_zip64_marks(const std::string& archive, std::uint64_t entries) {
+    return with_end(archive, ArchiveEnd{.zip64_entries = entries,
+                                        .plain_directory_size = 0xFFFFFFFF,
+                                        .plain_directory_offset = 0xFFFFFFFF});
 }
 inline std::string with_comment(const std::string& archive, std::string comment) {
     return with_end(archive, ArchiveEnd{.comment = std::move(comment)});

@@ -50,9 +50,17 @@ std::string with_damaged_record(std::string archive, std::size_t index) {
     return archive;
 }
 
+// The archive with the ZIP64 end record before its locator and end record damaged.
+std::string without_zip64_signature(std::string archive) {
+    archive[archive.size() - 22 - 20 - 56] = 'X';
+    return archive;
+}
+
 TEST(WorkerArchiveEntryCount, CountsEveryCandidateRecordAndTheRecordsOfTheDirectory) {
     const std::uint64_t past_limit = max_archive_entries + 1;
     const std::string three = zip_archive({ZipEntry("a"), ZipEntry("b"), ZipEntry("c")});
+    const std::string four =
+        zip_archive({ZipEntry("a"), ZipEntry("b"), ZipEntry("c"), ZipEntry("d")});
     const std::string six_thousand = repeated_records(6'000);
     const struct {
         const char* name;
@@ -64,8 +72,26 @@ TEST(WorkerArchiveEntryCount, CountsEveryCandidateRecordAndTheRecordsOfTheDirect
         {"exactly the limit of records", repeated_records(max_archive_entries), 10'000},
         {"one record past the limit", repeated_records(past_limit), past_limit},
         {"ZIP64 end record", with_zip64_end(three, 10'000'000), 10'000'000},
-        {"ZIP64 count below the plain one", with_zip64_end(three, 2), 0xFFFF},
+        {"ZIP64 count below the plain one",
+         with_end(three, ArchiveEnd{.zip64_entries = 2, .plain_entries = 20'000}), 20'000},
         {"ZIP64 count of every record", repeated_records(70'000, true), 70'000},
+        // With a ZIP64 record, fields of all ones in the end record stand for its values.
+        {"ZIP64 marks and a ZIP64 record", with_zip64_marks(four, 4), 4},
+        {"ZIP64 marks and a ZIP64 record past the limit", with_zip64_marks(four, past_limit),
+         past_limit},
+        {"a count of all ones with a ZIP64 record counts the records", with_zip64_end(three, 2), 3},
+        {"ZIP64 marks but the directory offset, which points elsewhere",
+         with_end(four, ArchiveEnd{.zip64_entries = 4,
+                                   .plain_directory_size = 0xFFFFFFFF,
+                                   .plain_directory_offset = 0}),
+         4},
+        {"ZIP64 marks without a ZIP64 record are numbers",
+         with_end(four, ArchiveEnd{.plain_entries = 0xFFFF,
+                                   .plain_directory_size = 0xFFFFFFFF,
+                                   .plain_directory_offset = 0xFFFFFFFF}),
+         0xFFFF},
+        {"ZIP64 marks and a locator pointing at no ZIP64 record",
+         without_zip64_signature(with_zip64_marks(four, 4)), 0xFFFF},
         {"a larger count inside the comment",
          with_comment(three, "note" + end_record(20'000) + "end"), 20'000},
         {"a record farther from the end than the longest comment is out of reach",

@@ -159,6 +159,20 @@ std::vector<ZipEntry> with_lying_entry(ZipEntry entry) {
     return entries;
 }
 
+// An install job of the good package with its end records changed by `end`.
+std::function<JobSetup(HttpsServer&)> good_package_ending(const ArchiveEnd& end) {
+    return install_of_archive(with_end(zip_archive(good_package()), end));
+}
+
+// The good package and empty files "f0", "f1", ... after it, `entries` in all.
+std::vector<ZipEntry> with_empty_files(std::size_t entries) {
+    auto package = good_package();
+    for (std::size_t i = 0; package.size() < entries; ++i) {
+        package.push_back(ZipEntry("f" + std::to_string(i)));
+    }
+    return package;
+}
+
 std::string damaged(const std::string& name) {
     return std::string(damaged_entry) + name;
 }
@@ -826,6 +840,37 @@ std::vector<Case> delivery_cases() {
             {"EntryNameWithANulCharacter",
              install_of(with_entry(ZipEntry(std::string("nul\0name", 8), "a"), 6)),
              "Null character in path. (Parameter 'path')", Allowed::platform_behaviour, ""},
+        });
+
+    // The entry limit, and end records laid out as ZIP64 writers lay them out: the end record's
+    // count, directory size and offset hold the marks (all ones) that send a reader to the ZIP64
+    // record, which holds the true values.
+    table.insert(
+        table.end(),
+        {
+            {"ExactlyTheEntryLimit", install_of(with_empty_files(10'000)), ""},
+            {"Zip64MarksInTheEndRecord",
+             install_of_archive(with_zip64_marks(zip_archive(good_package()), 6)), ""},
+            {"Zip64MarksDeclaringTooMany",
+             install_of_archive(with_zip64_marks(zip_archive(with_empty_files(10'001)), 10'001)),
+             std::string(message::too_many_entries)},
+            // Without a ZIP64 record the marks are numbers: 65,535 entries.
+            {"Zip64MarksWithoutAZip64Record",
+             good_package_ending(ArchiveEnd{.plain_entries = 0xFFFF,
+                                            .plain_directory_size = 0xFFFFFFFF,
+                                            .plain_directory_offset = 0xFFFFFFFF}),
+             std::string(message::too_many_entries)},
+            // Only the ZIP64 record tells where the directory is: the end record's offset is the
+            // mark, or points at the first local header while its count and size are marks.
+            {"Zip64OffsetMarkOnly",
+             good_package_ending(ArchiveEnd{
+                 .zip64_entries = 6, .plain_entries = 6, .plain_directory_offset = 0xFFFFFFFF}),
+             ""},
+            {"Zip64MarksAndAnEndRecordPointingElsewhere",
+             good_package_ending(ArchiveEnd{.zip64_entries = 6,
+                                            .plain_directory_size = 0xFFFFFFFF,
+                                            .plain_directory_offset = 0}),
+             ""},
         });
 
     // Entry names and kinds the script refuses.
