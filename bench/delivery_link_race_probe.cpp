@@ -1,20 +1,22 @@
 // Measures how often each delivery program (the native one and the shipped script under
 // PowerShell 7) lets a link that appears while it installs get through: a helper thread
-// exchanges a folder for a link to a folder outside the installation folder until the run ends.
-// Three races are run, each exchange as fast as it can. From the start of the unpack of 600
-// entries: the folder "d" inside the staging folder, which holds most of the package's entries,
-// or the staging folder itself. From the moment the last entry of a package of 26 is unpacked to
-// the end of the run: the staging folder, through the checks of what was unpacked, the final
-// look, the move into place and the clean-up of a failure; there the folder outside holds the
-// required files of a complete editor folder, which the link's maker put there. The folder
-// outside always holds a canary folder and file that no package holds. Each run's outcome is
-// counted: installed, refused with "Archive escapes installation folder.", failed otherwise,
-// whether any file was written outside, whether a canary was deleted (a clean-up that went through
-// the link), and whether a link was moved into place as the version folder (and the run reported
-// success).
+// exchanges a folder for a link to a folder outside the installation folder, as fast as it can,
+// until the run ends. Four races are run. From the start of the unpack of 600 entries: the folder
+// "d" inside the staging folder, which holds most of the package's entries, or the staging
+// folder itself. From the moment the last entry of a package of 26 is unpacked to the end of the
+// run (through the checks of what was unpacked, the final look, the move into place and the
+// clean-up of a failure): the staging folder, or the staging folder followed to each new name
+// that its name is renamed to, as a local user watching the installation folder can; there the
+// folder outside holds the files of a complete editor folder, which the link's maker put there.
+// The folder outside always holds a canary folder and file that no package holds. Each run's
+// outcome is counted: installed, refused with "Archive escapes installation folder.", failed
+// otherwise, whether any file was written outside, whether a canary was deleted (a clean-up that
+// went through the link), and whether a link was moved into place as the version folder (and
+// the run reported success).
 //   delivery_link_race_probe [RUNS] [unpack|install]
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,9 +42,11 @@ using namespace sorvel::worker::testing;
 namespace fs = std::filesystem;
 
 enum class Race {
-    folder_inside,        // "d" inside the staging folder, as fast as possible
-    staging,              // the staging folder, as fast as possible
-    staging_after_unpack  // the staging folder, from its last entry to the end of the run
+    folder_inside,         // "d" inside the staging folder, as fast as possible
+    staging,               // the staging folder, as fast as possible
+    staging_after_unpack,  // the staging folder, from its last entry to the end of the run
+    // the same, and whatever the staging folder's name is renamed to from then on
+    staging_after_unpack_following
 };
 
 // The package of "1.2.3" with `files` small files in the folder "d", the last entries.
@@ -67,13 +71,37 @@ std::string find_staging(const std::string& root, const std::atomic<bool>& done)
 }
 
 // Exchanges `path` with a link to `outside` as fast as it can until `done`, once `start` exists.
-void swap_until_done(const std::string& path, const std::string& start, const std::string& outside,
-                     const std::atomic<bool>& done) {
-    const std::string link = path + ".swap";
+// With `follow_renames`, whenever an entry named ".install-…" (other than its own links) is
+// renamed into the folder of `path`, that entry is exchanged from then on instead.
+void swap_until_done(std::string path, const std::string& start, const std::string& outside,
+                     bool follow_renames, const std::atomic<bool>& done) {
+    const std::string folder = fs::path(path).parent_path().string();
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0) return;
+    if (follow_renames) ::inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO);
+    std::string link = path + ".swap";
     while (!done && ::access(start.c_str(), F_OK) != 0) {
     }
-    if (done || ::symlink(outside.c_str(), link.c_str()) != 0) return;
-    while (!done) ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
+    if (!done && ::symlink(outside.c_str(), link.c_str()) == 0) {
+        alignas(inotify_event) char buffer[4096];
+        while (!done) {
+            ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
+            if (!follow_renames) continue;
+            const ssize_t length = ::read(watch, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                const std::string name = event->len > 0 ? event->name : "";
+                if (name.starts_with(".install-") && !name.ends_with(".swap") &&
+                    folder + "/" + name != path) {
+                    path = folder + "/" + name;
+                    link = path + ".swap";
+                    ::symlink(outside.c_str(), link.c_str());
+                }
+            }
+        }
+    }
+    ::close(watch);
 }
 
 // The regular files below `folder` other than those named in `kept` (relative paths).
@@ -111,7 +139,7 @@ Tally measure(Program program, Race race, int runs, const std::string& envelope_
         fs::create_directories(outside + "/canary");
         for (const std::string& canary : canaries) write_file(outside + "/" + canary, "canary");
         std::vector<std::string> kept = canaries;
-        if (race == Race::staging_after_unpack) {
+        if (race == Race::staging_after_unpack || race == Race::staging_after_unpack_following) {
             for (const ZipEntry& entry : package_entries("1.2.3")) {
                 const std::string path = outside + "/" + entry.name;
                 if (entry.name.ends_with('/')) {
@@ -130,9 +158,10 @@ Tally measure(Program program, Race race, int runs, const std::string& envelope_
             const std::string staging = find_staging(job.install_root(), done);
             if (staging.empty()) return;
             const std::string swapped = race == Race::folder_inside ? staging + "/d" : staging;
-            swap_until_done(
-                swapped, race == Race::staging_after_unpack ? staging + "/" + last_entry : swapped,
-                outside, done);
+            const bool after_unpack =
+                race == Race::staging_after_unpack || race == Race::staging_after_unpack_following;
+            swap_until_done(swapped, after_unpack ? staging + "/" + last_entry : swapped, outside,
+                            race == Race::staging_after_unpack_following, done);
         });
         const int code = DeliveryJob::wait(job.start(program, true));
         done = true;
@@ -170,6 +199,8 @@ const char* race_text(Race race) {
             return "staging folder swapped for a link during the unpack";
         case Race::staging_after_unpack:
             return "staging folder swapped for a link from its last entry to the end of the run";
+        case Race::staging_after_unpack_following:
+            return "the same, following the staging folder's renames";
     }
     return "";
 }
@@ -181,7 +212,10 @@ int main(int argc, char** argv) {
     const std::string_view mode = argc > 2 ? argv[2] : "";
     std::vector<Race> races;
     if (mode != "install") races = {Race::folder_inside, Race::staging};
-    if (mode != "unpack") races.push_back(Race::staging_after_unpack);
+    if (mode != "unpack") {
+        races.push_back(Race::staging_after_unpack);
+        races.push_back(Race::staging_after_unpack_following);
+    }
     trust_test_authority();
     for (const Program program : {Program::worker, Program::script}) {
         if (program == Program::script && !powershell_program()) {
@@ -189,7 +223,7 @@ int main(int argc, char** argv) {
             continue;
         }
         for (const Race race : races) {
-            const int files = race == Race::staging_after_unpack ? 20 : 600;
+            const int files = race == Race::folder_inside || race == Race::staging ? 600 : 20;
             const std::string package = race_package(files);
             TestRelease release = release_of(package, "1.2.3", "https://127.0.0.1:1/editor.zip");
             const std::string envelope_text =
