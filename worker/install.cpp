@@ -13,6 +13,7 @@
 #include "worker/download_sink.hpp"
 #include "worker/fetch.hpp"
 #include "worker/loose_object.hpp"
+#include "worker/staging_folder.hpp"
 #include "worker/unpack.hpp"
 #include "worker/version_form.hpp"
 
@@ -51,12 +52,6 @@ bool entry_exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// Whether `path` is a symbolic link (not followed).
-bool is_link(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
 // The one release of the requested version, or none.
 const LooseObject* unique_release(const LooseObject& catalog, std::string_view version) {
     const LooseObject* found = nullptr;
@@ -85,13 +80,7 @@ const LooseObject* unique_release(const LooseObject& catalog, std::string_view v
     if (auto made = platform::create_folder(staging); !made) {
         return std::unexpected(made.error().text + " at path " + platform::quoted_path(staging));
     }
-    auto held = platform::hold_folder(staging);
-    if (!held) {
-        // Swapped for a link before it could be held: refused as the script refuses it.
-        if (is_link(staging)) return refuse(delivery::script_message::entry_escapes);
-        return std::unexpected(held.error().text + " at path " + platform::quoted_path(staging));
-    }
-    return std::move(*held);
+    return hold_staging_folder(staging);
 }
 
 // The package's version record, read through the staging folder's own handle.

@@ -452,17 +452,40 @@ function Expand-Package([string]$Package, [string]$Stage) {
     }
 }
 
-# Removes the staging folder with what was unpacked into it; a failure to remove it changes
-# nothing about the failure being reported.
-function Remove-Stage([string]$Stage) {
-    try {
-        $entry = New-Object IO.DirectoryInfo($Stage)
-        if (-not $entry.Exists) { return }
-        if (($entry.Attributes -band [IO.FileAttributes]::ReparsePoint) -ne 0) {
+# Removes the entry at the path, looked at by its own attributes without following it: a file or
+# a link or other reparse point as itself, a folder with everything in it, each entry looked at
+# in the same way. Folders are walked without recursion, whatever the depth of the tree, and
+# each is removed after what it held. The first failure ends the removal.
+function Remove-Tree([string]$Path) {
+    $folders = New-Object 'System.Collections.Generic.List[string]'
+    $pending = New-Object 'System.Collections.Generic.Stack[string]'
+    $pending.Push($Path)
+    while ($pending.Count -gt 0) {
+        $path = $pending.Pop()
+        $entry = New-Object IO.DirectoryInfo($path)
+        $attributes = $entry.Attributes
+        if ([int]$attributes -eq -1) { continue }
+        if (($attributes -band [IO.FileAttributes]::Directory) -eq 0) {
+            [IO.File]::Delete($path)
+        } elseif (($attributes -band [IO.FileAttributes]::ReparsePoint) -ne 0) {
             $entry.Delete()
         } else {
-            $entry.Delete($true)
+            $folders.Add($path)
+            foreach ($inner in [IO.Directory]::EnumerateFileSystemEntries($path)) { $pending.Push($inner) }
         }
+    }
+    for ($i = $folders.Count - 1; $i -ge 0; $i--) { [IO.Directory]::Delete($folders[$i]) }
+}
+
+# Removes the staging folder with what was unpacked into it; a failure to remove it changes
+# nothing about the failure being reported. What stands at its name is first renamed to a new
+# name of its own (a rename moves a link as itself, never what it leads to), so that what is
+# looked at and removed is what was renamed, unless something is swapped in under the new name.
+function Remove-Stage([string]$Stage) {
+    try {
+        $removed = [IO.Path]::Combine([IO.Path]::GetDirectoryName($Stage), '.install-' + [Guid]::NewGuid().ToString('N'))
+        [IO.Directory]::Move($Stage, $removed)
+        Remove-Tree $removed
     } catch {
     }
 }
@@ -511,9 +534,13 @@ function Install-Release($Catalog, [string]$Version) {
             -not (Test-Integer $metadata.project_format) -or ($metadata.project_format -ne 1)) {
             throw 'Installed version metadata does not match.'
         }
-        # Never a link in the staging folder's place moved into place.
+        # Never a link in the staging folder's place moved into place: looked at before the move,
+        # and what was moved looked at again after it. A link swapped in between the two was moved
+        # as itself; it is then what the clean-up removes from the version's name.
         Assert-RealFolder $stage
         [IO.Directory]::Move($stage, $target)
+        $stage = $target
+        Assert-RealFolder $stage
         $moved = $true
     } finally {
         # A failed install leaves no staging folder behind; a link standing in its place is

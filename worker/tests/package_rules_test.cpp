@@ -21,6 +21,7 @@
 #include "testing/release/zip_writer.hpp"
 #include "worker/delivery_run.hpp"
 #include "worker/progress_file.hpp"
+#include "worker/staging_folder.hpp"
 #include "worker/unpack.hpp"
 
 namespace sorvel::worker::testing {
@@ -439,6 +440,24 @@ TEST_F(WorkerFixtureRun, AStagingFolderSwappedForALinkIsNeverMovedIntoPlace) {
     EXPECT_EQ(read_link(staging), decoy);
     EXPECT_EQ(folder_names(moved), std::vector<std::string>{});
     EXPECT_EQ(read_file(decoy + "/editor-version.json"), package_entries("1.2.3")[3].data);
+}
+
+// Another user of the installation folder puts a link to a folder of theirs in the staging
+// folder's place after it was made and before it is held: the install is refused, the link is
+// removed as a link, and the folder it leads to keeps what it held.
+TEST_F(WorkerFixtureRun, ALinkSwappedInBeforeTheStagingFolderIsHeldIsRemovedAsALink) {
+    const std::string outside = scratch.path() + "/outside";
+    ASSERT_TRUE(platform::create_folders(outside + "/kept"));
+    write_file(outside + "/kept.txt", "kept");
+    const std::string staging = scratch.path() + "/.install-0123456789abcdef0123456789abcdef";
+    ASSERT_EQ(::symlink(outside.c_str(), staging.c_str()), 0);
+    const auto held = hold_staging_folder(staging);
+    ASSERT_FALSE(held);
+    EXPECT_EQ(held.error(), delivery::script_message::entry_escapes);
+    EXPECT_EQ(read_link(staging), std::nullopt);
+    EXPECT_EQ(folder_names(scratch.path()), std::vector<std::string>{"outside"});
+    EXPECT_EQ(folder_names(outside), (std::vector<std::string>{"kept", "kept.txt"}));
+    EXPECT_EQ(read_file(outside + "/kept.txt"), std::string("kept"));
 }
 
 // A link standing in a folder's place inside the staging folder is never written through: the
