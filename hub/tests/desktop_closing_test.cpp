@@ -253,12 +253,14 @@ protected:
 
 TEST_F(HeldClose, RequestsWithinASecondOfTheFirstLeaveTheCloseToEnd) {
     const auto first = std::chrono::steady_clock::now();
+    // A session's end and a doubled Ctrl+C, all taken by the program within the second (the
+    // program's watch takes them at once, whatever its window's loop is doing).
     ::kill(hub_pid, SIGTERM);
     ::kill(hub_pid, SIGHUP);
-    ASSERT_TRUE(appears("closing"));
     ::kill(hub_pid, SIGINT);
     ASSERT_TRUE(signals_taken());
     ASSERT_LT(std::chrono::steady_clock::now() - first, 1s) << "the walk was too slow to tell";
+    ASSERT_TRUE(appears("closing"));
     EXPECT_TRUE(hub_running());
     std::ofstream(scratch.path("release")) << "release";
     EXPECT_EQ(hub_exit_code(), 0) << scratch.read("held.log");
