@@ -337,11 +337,13 @@ std::vector<Case> delivery_cases() {
          [](HttpsServer& server) {
              JobSetup setup =
                  catalogue_at("/slow", [](HttpsServer& on, const std::string& text) {
+                     // About 16 s for the body, twice the time the headers may take; that time
+                     // leaves a loaded machine room for the program's start and handshake.
                      Response slow = body_of(text);
-                     slow.trickle = std::chrono::milliseconds(10);
+                     slow.trickle = std::chrono::milliseconds(16'000 / text.size() + 1);
                      on.route("/slow", slow);
                  })(server);
-             setup.extra_arguments = {"-HeaderMilliseconds", "3000"};
+             setup.extra_arguments = {"-HeaderMilliseconds", "8000"};
              return setup;
          },
          ""},
