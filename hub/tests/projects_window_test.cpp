@@ -1,5 +1,5 @@
 // The projects page's review scenarios on the test display, pinned with pixel probes: cards with
-// an enabled and two disabled "Open", the empty-state card, a filtering search, the open "More"
+// an enabled and two disabled "Open", the empty-state card, filtering searches, the open "More"
 // menu and the create window's confirmation with and without an installation.
 #include <gtest/gtest.h>
 
@@ -55,6 +55,9 @@ TEST(ProjectsPageCaptures, ShowTheCardsSearchMenuAndCreateWindow) {
     // The search leaves one card.
     EXPECT_EQ(at("projects-search", 700, 230), panel);
     EXPECT_EQ(at("projects-search", 700, 350), background);
+    // ... and so does a prefix ending in Σ, over a fourth card titled with the whole word.
+    EXPECT_EQ(at("projects-search-sigma", 700, 230), panel);
+    EXPECT_EQ(at("projects-search-sigma", 700, 350), background);
     // The empty state's card, whatever the search text.
     EXPECT_EQ(at("projects-empty", 700, 320), panel);
     EXPECT_EQ(at("projects-empty", 700, 400), background);

@@ -42,6 +42,13 @@ bool set_projects_scenario(HubApp& app, std::string_view scenario) {
         set_three_projects(app);
     }
     if (scenario == "projects-search") app.project_search = "LETTERS";
+    if (scenario == "projects-search-sigma") {
+        // A capital prefix ending in Σ finds the word it begins, "ΟΔΥΣΣΕΙΑ".
+        app.library.projects.push_back({"/home/ana/Sorvel Projects/odysseia",
+                                        "\u039f\u0394\u03a5\u03a3\u03a3\u0395\u0399\u0391",
+                                        "0.1.4"});
+        app.project_search = "\u039f\u0394\u03a5\u03a3";
+    }
     if (scenario == "projects-long") {
         studio::ProjectEntry& first = app.library.projects.front();
         first.title =

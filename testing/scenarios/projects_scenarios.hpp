@@ -10,8 +10,9 @@
 namespace sorvel::hub::fixtures {
 
 inline constexpr std::string_view projects_scenario_names[] = {
-    "projects-empty",     "projects-cards", "projects-search", "projects-menu",
-    "projects-menu-last", "projects-long",  "create-none",     "create-two"};
+    "projects-empty",        "projects-cards", "projects-search",
+    "projects-search-sigma", "projects-menu",  "projects-menu-last",
+    "projects-long",         "create-none",    "create-two"};
 
 // Sets the scenario's state; false when the scenario is not one of these.
 bool set_projects_scenario(HubApp& app, std::string_view scenario);
