@@ -228,26 +228,21 @@ protected:
         ASSERT_TRUE(appears("shown")) << scratch.read("held.log");
     }
 
-    // Waits for a file of the program's folder; looks every 20 ms for at most 20 s.
+    // Waits for a file of the program's folder.
     bool appears(const std::string& name) const {
-        for (int look = 0; look < 1000; ++look) {
-            if (std::filesystem::exists(scratch.path(name))) return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
+        return eventually([&] { return std::filesystem::exists(scratch.path(name)); });
     }
 
     // Waits until no signal sent to the program is pending any more: it has taken them, whatever
     // it did with them.
     bool signals_taken() const {
-        for (int look = 0; look < 1000; ++look) {
+        return eventually([&] {
             std::ifstream status("/proc/" + std::to_string(hub_pid) + "/status");
             for (std::string line; std::getline(status, line);) {
                 if (line == "ShdPnd:\t0000000000000000") return true;
             }
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
+            return false;
+        });
     }
 };
 

@@ -64,16 +64,25 @@ inline std::optional<std::uint32_t> window_pixel(const std::string& window, int 
     return pixel;
 }
 
-// Waits until a pixel of the window satisfies `wanted`: the way to see from outside a program that
-// its window has drawn something. Looks every 20 ms for at most 20 s; whether it did.
-inline bool wait_for_pixel(const std::string& window, int x, int y,
-                           const std::function<bool(std::uint32_t)>& wanted) {
+// Waits until `done` holds, looking every 20 ms for at most 20 s: the walks' way to wait for what
+// another program does. Whether it came to hold.
+inline bool eventually(const std::function<bool()>& done) {
     using namespace std::chrono_literals;
     for (int look = 0; look < 1000; ++look) {
-        if (const auto pixel = window_pixel(window, x, y); pixel && wanted(*pixel)) return true;
+        if (done()) return true;
         std::this_thread::sleep_for(20ms);
     }
     return false;
+}
+
+// Waits until a pixel of the window satisfies `wanted`: the way to see from outside a program that
+// its window has drawn something. Whether it did.
+inline bool wait_for_pixel(const std::string& window, int x, int y,
+                           const std::function<bool(std::uint32_t)>& wanted) {
+    return eventually([&] {
+        const auto pixel = window_pixel(window, x, y);
+        return pixel && wanted(*pixel);
+    });
 }
 
 // The window manager on the test display for one test, started before the hub and ended after.
