@@ -477,13 +477,18 @@ function Remove-Tree([string]$Path) {
     for ($i = $folders.Count - 1; $i -ge 0; $i--) { [IO.Directory]::Delete($folders[$i]) }
 }
 
+# A new staging folder's path in the folder: ".install-" and a new GUID as 32 hexadecimal digits.
+function New-StagePath([string]$Folder) {
+    [IO.Path]::Combine($Folder, '.install-' + [Guid]::NewGuid().ToString('N'))
+}
+
 # Removes the staging folder with what was unpacked into it; a failure to remove it changes
 # nothing about the failure being reported. What stands at its name is first renamed to a new
 # name of its own (a rename moves a link as itself, never what it leads to), so that what is
 # looked at and removed is what was renamed, unless something is swapped in under the new name.
 function Remove-Stage([string]$Stage) {
     try {
-        $removed = [IO.Path]::Combine([IO.Path]::GetDirectoryName($Stage), '.install-' + [Guid]::NewGuid().ToString('N'))
+        $removed = New-StagePath ([IO.Path]::GetDirectoryName($Stage))
         [IO.Directory]::Move($Stage, $removed)
         Remove-Tree $removed
     } catch {
@@ -518,7 +523,7 @@ function Install-Release($Catalog, [string]$Version) {
         throw 'Package checksum or length does not match the signed catalog.'
     }
 
-    $stage = [IO.Path]::Combine($base, '.install-' + [Guid]::NewGuid().ToString('N'))
+    $stage = New-StagePath $base
     [void][IO.Directory]::CreateDirectory($stage)
     $moved = $false
     try {
