@@ -1,7 +1,8 @@
 // End requests: the times at which a request repeats the first and at which it ends the program;
 // each of SIGTERM, SIGINT and SIGHUP becomes a noted request reported on the watch's own thread, a
 // second one within a second of it changes nothing, a later one ends the program by the signal;
-// a signal ignored at the start stays ignored; after the watch the signal ends the program again.
+// a signal ignored at the start stays ignored; one pending while the watch ends is taken by the
+// end; after the watch the signal ends the program again.
 // Each signal case runs in a child process of its own (a death test), whose only thread is the
 // test's, so that no other thread of the test program takes the signal.
 #include "core/platform/end_requests.hpp"
@@ -44,15 +45,22 @@ TEST(EndRequestTimes, RequestsWithinASecondOfTheFirstAreTheFirst) {
 }  // namespace sorvel::platform
 
 #ifndef _WIN32
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
+#include <iterator>
 #include <optional>
+#include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace sorvel::platform {
 namespace {
@@ -115,6 +123,54 @@ void send_and_wait_until_taken(int signal_number) {
     std::_Exit(0);
 }
 
+// The eventfds the process holds, by descriptor number.
+std::set<int> eventfds() {
+    std::set<int> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target == "anon_inode:[eventfd]") {
+            found.insert(std::stoi(entry.path().filename().string()));
+        }
+    }
+    return found;
+}
+
+// A signal that arrives while the watch ends, after its thread has stopped looking, is taken by
+// the end as the watch would have taken it. The first request's report holds the watch's thread
+// until the watch's end has told it to stop (its stop eventfd becomes readable), so that the
+// second signal, sent meanwhile, is still pending when the thread ends. Within the first second it
+// repeats the first request and the child exits with 0; left pending, it would end the child
+// once the end unblocks it.
+[[noreturn]] void send_while_the_watch_ends(int signal_number) {
+    std::atomic<MonotonicInstant> now{MonotonicInstant{10s}};
+    std::promise<void> reported;
+    std::atomic<int> stop_fd = -1;
+    const std::set<int> before = eventfds();
+    auto watch = EndRequestWatch::start(
+        [&] {
+            reported.set_value();
+            pollfd stopping{stop_fd.load(), POLLIN, 0};
+            while (::poll(&stopping, 1, -1) < 0) {
+            }
+        },
+        [&] { return now.load(); });
+    if (!watch) fail_with(2, "the watch did not start");
+    std::vector<int> made;
+    std::ranges::set_difference(eventfds(), before, std::back_inserter(made));
+    if (made.size() != 1) fail_with(8, "the watch's stop eventfd was not found");
+    stop_fd = made.front();
+    ::kill(::getpid(), signal_number);
+    reported.get_future().get();
+    now = now.load() + 500ms;
+    ::kill(::getpid(), signal_number);
+    sigset_t pending;
+    sigpending(&pending);
+    if (!sigismember(&pending, signal_number)) fail_with(9, "the second signal is not pending");
+    watch->reset();
+    std::_Exit(0);
+}
+
 // After the watch has ended the signal ends the program again.
 [[noreturn]] void send_after_watch(int signal_number) {
     auto watch = EndRequestWatch::start([] {});
@@ -144,6 +200,10 @@ TEST_P(EndRequests, ASecondSignalWithinASecondChangesNothing) {
 TEST_P(EndRequests, ASecondSignalASecondLaterEndsTheProgramByTheSignal) {
     EXPECT_EXIT(send_to_watch(GetParam(), 1000ms), testing::KilledBySignal(GetParam()), "");
     EXPECT_EXIT(send_to_watch(GetParam(), 3000ms), testing::KilledBySignal(GetParam()), "");
+}
+
+TEST_P(EndRequests, ARepeatPendingWhileTheWatchEndsChangesNothing) {
+    EXPECT_EXIT(send_while_the_watch_ends(GetParam()), testing::ExitedWithCode(0), "");
 }
 
 TEST_P(EndRequests, ASignalIgnoredAtTheStartStaysIgnored) {

@@ -63,9 +63,12 @@ OsResult<std::unique_ptr<EndRequestWatch>> EndRequestWatch::start(std::function<
 EndRequestWatch::EndRequestWatch(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 EndRequestWatch::~EndRequestWatch() {
-    SetConsoleCtrlHandler(on_console_event, FALSE);
-    // Lets a handler waiting on a close event go, then waits for every handler still running.
+    // Lets a handler waiting on a close event go first: removing the handler waits for the
+    // handlers that are running, so a close handler still waiting would hold the removal until
+    // its own limit. A handler that starts after this finds the event set and does not wait.
     SetEvent(state_->stopped);
+    SetConsoleCtrlHandler(on_console_event, FALSE);
+    // Waits for every handler still running before the state goes.
     AcquireSRWLockExclusive(&watching_lock);
     watching.store(nullptr);
     ReleaseSRWLockExclusive(&watching_lock);
