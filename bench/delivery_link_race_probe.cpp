@@ -276,7 +276,8 @@ Tally measure(Program program, Race race, int runs, const std::string& envelope_
             ++tally.failed_checks;
         } else {
             ++tally.other;
-            std::printf("  %s, run %d: %s\n", program_text(program), run, error.c_str());
+            std::printf("  %s, run %d: exit code %d, %s\n", program_text(program), run, code,
+                        error.c_str());
         }
         if (files_below(outside, kept) > 0) ++tally.wrote_outside;
         for (const std::string& canary : canaries) {
