@@ -28,6 +28,9 @@ constexpr std::size_t end_size = 22;
 constexpr std::size_t longest_comment = 65'535;
 constexpr std::size_t locator_size = 20;
 constexpr std::size_t buffer_size = 65'536;
+// The tail the count reads: libzip's buffer, a locator, an end record and a comment one byte
+// longer than the longest.
+constexpr std::size_t tail_size = locator_size + end_size + longest_comment + 1;
 constexpr std::string_view end_signature("PK\x05\x06", 4);
 
 [[noreturn]] void fail(const char* what) {
@@ -206,10 +209,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (small == Verdict::readable) fail("readable within a smaller limit only");
             break;
     }
-    // Memory: the tail (the last end record with the longest comment, and a ZIP64 locator before
-    // it), the walk's buffer and a small constant, whatever the archive declares or holds.
-    const auto bound = static_cast<std::int64_t>(
-        std::min(size, end_size + longest_comment + locator_size) + buffer_size + 4'096);
+    // Memory: the tail, the walk's buffer and a small constant, whatever the archive declares or
+    // holds.
+    const auto bound = static_cast<std::int64_t>(std::min(size, tail_size) + buffer_size + 4'096);
     if (most > bound) fail("more memory than the tail, the walk's buffer and a small constant");
     return 0;
 }

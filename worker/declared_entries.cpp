@@ -24,6 +24,9 @@ constexpr std::size_t zip64_locator_size = 20;
 constexpr std::size_t zip64_end_size = 56;
 constexpr std::size_t record_size = 46;  // without its name, extra field and comment
 constexpr std::size_t longest_comment = 65'535;
+// libzip looks for end records in its last bytes read as one buffer, sized for a comment one byte
+// longer than the longest, with room for a ZIP64 locator before the earliest.
+constexpr std::size_t libzip_buffer = zip64_locator_size + end_size + longest_comment + 1;
 constexpr std::size_t walk_buffer_size = 65'536;
 
 // The fields that the end record and the ZIP64 end record share, in this order.
@@ -83,15 +86,16 @@ std::string read_failure(const platform::OsError& error, const std::string& pack
     return error.text + " at path " + platform::quoted_path(package);
 }
 
-// The package's bytes: its last ones (every end record a reader may take, and the ZIP64 locator
-// before the earliest) in one buffer, and small reads anywhere else.
+// The package's bytes: its last ones (libzip's buffer, which holds every end record that either
+// library may take and the ZIP64 locator before the earliest) in one buffer, and small reads
+// anywhere else.
 class PackageBytes {
 public:
     PackageBytes(platform::File& file, std::uint64_t size, const std::string& package)
         : file_(file), size_(size), package_(package) {}
 
     [[nodiscard]] std::expected<void, std::string> read_tail() {
-        const auto length = std::min<std::uint64_t>(size_, end_window + zip64_locator_size);
+        const auto length = std::min<std::uint64_t>(size_, libzip_buffer);
         auto tail = read(size_ - length, static_cast<std::size_t>(length));
         if (!tail) return std::unexpected(tail.error());
         tail_ = std::move(*tail);
@@ -126,25 +130,32 @@ public:
         return read_fields(std::string_view(tail_).substr(at - tail_start_), end_places);
     }
 
-    // The last end-record signature of the tail window before `before`, none when there is none.
-    std::optional<std::uint64_t> end_signature_before(std::uint64_t before) const {
-        if (size_ < end_size || before <= first_end()) return std::nullopt;
+    // The last end-record signature before `before` and at or after `first`, none when there is
+    // none; `first` is at or after first_for_libzip().
+    std::optional<std::uint64_t> end_signature_before(std::uint64_t before,
+                                                      std::uint64_t first) const {
+        if (size_ < end_size || before <= first) return std::nullopt;
         const std::size_t found = std::string_view(tail_).rfind(
             std::string_view("PK\x05\x06", 4),
             static_cast<std::size_t>(std::min(before - 1, size_ - end_size) - tail_start_));
-        if (found == std::string_view::npos || tail_start_ + found < first_end()) {
-            return std::nullopt;
-        }
+        if (found == std::string_view::npos || tail_start_ + found < first) return std::nullopt;
         return tail_start_ + found;
+    }
+
+    // The first position where .NET takes an end record: the last 65,557 bytes hold the record
+    // and the longest comment (the tail window).
+    std::uint64_t first_for_dotnet() const {
+        return size_ > end_size + longest_comment ? size_ - end_size - longest_comment : 0;
+    }
+    // The first position where libzip takes one: its buffer's after the room for a locator, or
+    // the file's start when the file is shorter than the buffer.
+    std::uint64_t first_for_libzip() const {
+        return size_ >= libzip_buffer ? size_ - libzip_buffer + zip64_locator_size : 0;
     }
 
     std::uint64_t size() const { return size_; }
 
 private:
-    static constexpr std::uint64_t end_window = end_size + longest_comment;
-
-    std::uint64_t first_end() const { return size_ > end_window ? size_ - end_window : 0; }
-
     platform::File& file_;
     std::uint64_t size_;
     const std::string& package_;
@@ -192,8 +203,12 @@ bool comment_fits(const PackageBytes& bytes, std::uint64_t end_at) {
 bool consistent(const PackageBytes& bytes, std::uint64_t end_at, const Fields& end,
                 const std::optional<Zip64End>& zip64) {
     if (!comment_fits(bytes, end_at)) return false;
+    // Neither library reads the end record's directory size when there is a ZIP64 record.
     for (std::size_t k = 0; zip64 && k < end.size(); ++k) {
-        if (!is_mark(end, static_cast<Field>(k)) && end[k] != zip64->fields[k]) return false;
+        if (k != directory_size && !is_mark(end, static_cast<Field>(k)) &&
+            end[k] != zip64->fields[k]) {
+            return false;
+        }
     }
     const Fields& taken = zip64 ? zip64->fields : end;
     return end[disk] == end[directory_disk] && end[disk_entries] == end[entries] &&
@@ -240,7 +255,9 @@ bool consistent(const PackageBytes& bytes, std::uint64_t end_at, const Fields& e
 // data fail on their own bytes.
 [[nodiscard]] std::expected<bool, std::string> another_end_to_take(const PackageBytes& bytes,
                                                                    std::uint64_t last) {
-    for (auto at = bytes.end_signature_before(last); at; at = bytes.end_signature_before(*at)) {
+    const std::uint64_t first = bytes.first_for_libzip();
+    for (auto at = bytes.end_signature_before(last, first); at;
+         at = bytes.end_signature_before(*at, first)) {
         const auto directory = directory_libzip_takes(bytes, *at);
         if (!directory) return std::unexpected(directory.error());
         if (!*directory) continue;
@@ -262,14 +279,15 @@ public:
 
     struct Walked {
         std::uint64_t records = 0;
-        std::uint64_t end = 0;  // where the last record met ends
+        std::uint64_t end = 0;         // where the last record met ends
+        bool on_another_disk = false;  // whether a record met names a disk other than 0
     };
 
     // The records met from `offset` on, at most `most`, until one lacks its signature or the
     // file ends.
     [[nodiscard]] std::expected<Walked, std::string> walk_from(std::uint64_t offset,
                                                                std::uint64_t most) {
-        Walked walked{.records = 0, .end = offset};
+        Walked walked{.records = 0, .end = offset, .on_another_disk = false};
         while (walked.records < most && size_ >= record_size && walked.end <= size_ - record_size) {
             if (walked.end < start_ || walked.end - start_ + record_size > length_) {
                 auto read = file_.read_at(walked.end, buffer_);
@@ -281,6 +299,7 @@ public:
             const std::string_view record(buffer_.data() + (walked.end - start_), record_size);
             if (little_endian(record, 0, 4) != record_signature) break;
             ++walked.records;
+            walked.on_another_disk = walked.on_another_disk || little_endian(record, 34, 2) != 0;
             walked.end += record_size + little_endian(record, 28, 2) +
                           little_endian(record, 30, 2) + little_endian(record, 32, 2);
         }
@@ -305,7 +324,7 @@ ArchiveReading verdict(Verdict verdict) {
                                                                     RecordWalk& walk,
                                                                     std::uint64_t limit) {
     // A. Structure.
-    const auto end_at = bytes.end_signature_before(bytes.size());
+    const auto end_at = bytes.end_signature_before(bytes.size(), bytes.first_for_dotnet());
     if (!end_at) return verdict(Verdict::damaged);
     const Fields end = bytes.end_fields(*end_at);
     const auto lookup = zip64_end_of(bytes, *end_at);
@@ -338,7 +357,7 @@ ArchiveReading verdict(Verdict verdict) {
     if (!walked) return std::unexpected(walked.error());
     if (walked->records > limit) return verdict(Verdict::too_many);
     if (walked->records != taken[entries] ||
-        walked->end != taken[directory_offset] + taken[directory_size]) {
+        walked->end != taken[directory_offset] + taken[directory_size] || walked->on_another_disk) {
         return verdict(Verdict::damaged);
     }
     return ArchiveReading{.verdict = Verdict::readable, .entries = walked->records};

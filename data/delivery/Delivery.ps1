@@ -351,8 +351,10 @@ function Test-EndsBy([decimal]$Offset, [decimal]$Size, [decimal]$Next) {
 }
 
 # A number of the package's tail at the file's $Offset. $Archive holds the file, its Size, its last
-# bytes (Tail: every end record a reader may take, and the ZIP64 locator before the earliest), the
-# offset where they start (TailStart) and the first offset where an end record may start (FirstEnd).
+# bytes (Tail: libzip's buffer, which holds every end record that either library may take and the
+# ZIP64 locator before the earliest), the offset where they start (TailStart), and the first offset
+# where .NET takes an end record (FirstForDotNet: the last 65,557 bytes, the tail window) and where
+# libzip does (FirstForLibzip: its buffer's after the room for a locator, or the file's start).
 function Get-TailNumber($Archive, [decimal]$Offset, [int]$Width) {
     return Read-Number $Archive.Tail ([long]($Offset - $Archive.TailStart)) $Width
 }
@@ -368,10 +370,10 @@ function Read-Bytes($Archive, [decimal]$Offset, [int]$Count) {
     return , $bytes
 }
 
-# The last end-record signature of the tail window before $Before; -1 when there is none.
-function Find-EndSignature($Archive, [decimal]$Before) {
-    if (($Archive.Size -lt 22) -or ($Before -le $Archive.FirstEnd)) { return -1 }
-    $first = [int]($Archive.FirstEnd - $Archive.TailStart)
+# The last end-record signature before $Before and at or after $First; -1 when there is none.
+function Find-EndSignature($Archive, [decimal]$Before, [decimal]$First) {
+    if (($Archive.Size -lt 22) -or ($Before -le $First)) { return -1 }
+    $first = [int]($First - $Archive.TailStart)
     $at = [int]([Math]::Min($Before - 1, $Archive.Size - 22) - $Archive.TailStart)
     while ($at -ge $first) {
         $at = [Array]::LastIndexOf($Archive.Tail, [byte]0x50, $at)
@@ -410,8 +412,11 @@ function Test-Consistent($Archive, [decimal]$EndAt, $End, $Zip64) {
     if ($null -ne $Zip64) {
         $taken = $Zip64.Fields
         $next = $Zip64.At
+        # Neither library reads the end record's directory size when there is a ZIP64 record.
         for ($k = 0; $k -lt 6; $k++) {
-            if (($End[$k] -ne $EndMarks[$k]) -and ($End[$k] -ne $taken[$k])) { return $false }
+            if (($k -ne $Field.Size) -and ($End[$k] -ne $EndMarks[$k]) -and ($End[$k] -ne $taken[$k])) {
+                return $false
+            }
         }
     }
     return ($End[$Field.Disk] -eq $End[$Field.DirectoryDisk]) -and
@@ -464,7 +469,8 @@ function Test-RecordAt($Archive, [decimal]$Offset) {
 # whose directory is empty or starts with a directory record. Most signatures in entry data fail
 # on their own bytes.
 function Test-AnotherEndToTake($Archive, [decimal]$Last) {
-    for ($at = Find-EndSignature $Archive $Last; $at -ge 0; $at = Find-EndSignature $Archive $at) {
+    $first = $Archive.FirstForLibzip
+    for ($at = Find-EndSignature $Archive $Last $first; $at -ge 0; $at = Find-EndSignature $Archive $at $first) {
         $directory = Get-DirectoryLibzipTakes $Archive $at
         if ($null -eq $directory) { continue }
         if ((($directory[$Field.Entries] -eq 0) -and ($directory[$Field.Size] -eq 0)) -or
@@ -477,10 +483,12 @@ function Test-AnotherEndToTake($Archive, [decimal]$Last) {
 
 # The central directory records met from $Offset on, at most $Most, record after record by the
 # lengths in their headers, until a record lacks its signature or the file ends: their number
-# (Records) and where the last one ends (End). $Walk holds the file, a buffer, and the offset
-# (Start) and number (Filled) of the bytes last read into it.
+# (Records), where the last one ends (End) and whether one names a disk other than 0
+# (OnAnotherDisk). $Walk holds the file, a buffer, and the offset (Start) and number (Filled) of
+# the bytes last read into it.
 function Measure-DirectoryRecords($Walk, [decimal]$Offset, [long]$Most) {
     $count = [long]0
+    $onAnotherDisk = $false
     $at = $Offset
     $size = $Walk.File.Length
     $buffer = $Walk.Buffer
@@ -493,10 +501,11 @@ function Measure-DirectoryRecords($Walk, [decimal]$Offset, [long]$Most) {
         $k = [int]($at - $Walk.Start)
         if ([BitConverter]::ToUInt32($buffer, $k) -ne 0x02014b50) { break }
         $count++
+        $onAnotherDisk = $onAnotherDisk -or ([BitConverter]::ToUInt16($buffer, $k + 34) -ne 0)
         $at += 46 + [long][BitConverter]::ToUInt16($buffer, $k + 28) +
             [BitConverter]::ToUInt16($buffer, $k + 30) + [BitConverter]::ToUInt16($buffer, $k + 32)
     }
-    return @{ Records = $count; End = $at }
+    return @{ Records = $count; End = $at; OnAnotherDisk = $onAnotherDisk }
 }
 
 # The reading of the package that the native program's entry count takes, in the same steps:
@@ -505,13 +514,13 @@ function Measure-DirectoryRecords($Walk, [decimal]$Offset, [long]$Most) {
 # it, with its signature, and name disk 0; a mark without a ZIP64 record is damaged. B: the taken
 # count (the ZIP64 record's, else the end record's), or a count of the end record that is not a
 # mark, above the limit is too many. C: the comment within the file; the end record's fields that
-# are not marks equal to the ZIP64 record's; its disks equal and its counts equal; the taken disks
-# 0 and counts equal; the directory ending before the record after it; and no other end record in
-# the tail that libzip could take instead. D: the records walked from the directory's offset (at
-# most the limit and one) are too many past the limit, else exactly the taken count, ending
-# exactly at the directory's end.
+# are not marks (but its directory size) equal to the ZIP64 record's; its disks equal and its
+# counts equal; the taken disks 0 and counts equal; the directory ending before the record after
+# it; and no other end record where libzip looks that it could take instead. D: the records
+# walked from the directory's offset (at most the limit and one) are too many past the limit,
+# else exactly the taken count, ending exactly at the directory's end, each on disk 0.
 function Get-ArchiveReading($Archive, $Walk) {
-    $endAt = Find-EndSignature $Archive $Archive.Size
+    $endAt = Find-EndSignature $Archive $Archive.Size $Archive.FirstForDotNet
     if ($endAt -lt 0) { return 'damaged' }
     $end = Get-EndFields $Archive $endAt
     $lookup = Get-Zip64End $Archive $endAt
@@ -539,7 +548,7 @@ function Get-ArchiveReading($Archive, $Walk) {
     $walked = Measure-DirectoryRecords $Walk $taken[$Field.Offset] ($MaxEntries + 1)
     if ($walked.Records -gt $MaxEntries) { return 'too many' }
     if (($walked.Records -ne $taken[$Field.Entries]) -or
-        ($walked.End -ne $taken[$Field.Offset] + $taken[$Field.Size])) {
+        ($walked.End -ne $taken[$Field.Offset] + $taken[$Field.Size]) -or $walked.OnAnotherDisk) {
         return 'damaged'
     }
     return 'readable'
@@ -552,10 +561,13 @@ function Assert-EntryCount([string]$Package) {
     $file = [IO.File]::Open($Package, [IO.FileMode]::Open, [IO.FileAccess]::Read, [IO.FileShare]::Read)
     try {
         $size = $file.Length
-        $tail = New-Object byte[] ([int][Math]::Min([long]$size, [long](22 + 65535 + 20)))
+        # libzip's buffer: a locator, an end record and a comment one byte longer than the longest.
+        $tail = New-Object byte[] ([int][Math]::Min([long]$size, [long](20 + 22 + 65536)))
         [void](Read-Into $file ($size - $tail.Length) $tail)
+        $firstForLibzip = 0
+        if ($size -ge 20 + 22 + 65536) { $firstForLibzip = $size - 22 - 65536 }
         $archive = @{ File = $file; Size = [decimal]$size; Tail = $tail; TailStart = [decimal]($size - $tail.Length);
-            FirstEnd = [decimal][Math]::Max(0, $size - 22 - 65535) }
+            FirstForDotNet = [decimal][Math]::Max(0, $size - 22 - 65535); FirstForLibzip = [decimal]$firstForLibzip }
         $walk = @{ File = $file; Buffer = (New-Object byte[] 65536); Start = [long]0; Filled = 0 }
         $reading = Get-ArchiveReading $archive $walk
         if ($reading -eq 'too many') { throw 'Too many archive entries.' }

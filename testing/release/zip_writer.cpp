@@ -70,13 +70,13 @@ void put_local_header(std::string& out, const Header& header, const std::string&
 }
 
 void put_central_record(std::string& out, const Header& header, const std::string& name,
-                        std::uint32_t attributes, std::uint32_t offset) {
+                        std::uint32_t attributes, std::uint32_t offset, std::uint16_t disk) {
     put32(out, 0x02014b50);
     put16(out, 3 << 8 | 20);  // made by Unix
     put16(out, 20);
     put_common(out, header, name);
     put16(out, 0);  // comment
-    put16(out, 0);  // disk
+    put16(out, disk);
     put16(out, 0);  // internal attributes
     put32(out, attributes);
     put32(out, offset);
@@ -170,7 +170,8 @@ std::string zip_archive(const std::vector<ZipEntry>& entries) {
         const std::uint32_t offset = static_cast<std::uint32_t>(archive.size());
         put_local_header(archive, header, entry.name);
         archive += stored;
-        put_central_record(directory, header, entry.name, entry.external_attributes, offset);
+        put_central_record(directory, header, entry.name, entry.external_attributes, offset,
+                           entry.disk);
     }
     const DirectorySpan span{
         .offset = archive.size(), .size = directory.size(), .records = entries.size()};
@@ -230,7 +231,7 @@ void write_repeated_records(std::uint64_t records, bool zip64,
     put_local_header(piece, empty, "a");
     const std::uint64_t directory_offset = piece.size();
     std::string record;
-    put_central_record(record, empty, "a", 0100644u << 16, 0);
+    put_central_record(record, empty, "a", 0100644u << 16, 0, 0);
     for (std::uint64_t i = 0; i < records; ++i) {
         piece += record;
         if (piece.size() >= (1u << 20)) {

@@ -29,6 +29,10 @@ struct ZipEntry {
         crc = value;
         return *this;
     }
+    ZipEntry& on_disk(std::uint16_t value) {
+        disk = value;
+        return *this;
+    }
 
     std::string name;
     std::string data;
@@ -36,6 +40,7 @@ struct ZipEntry {
     bool deflate = false;
     std::optional<std::uint32_t> declared_size;  // instead of the data's true size
     std::optional<std::uint32_t> crc;            // instead of the data's true CRC-32
+    std::uint16_t disk = 0;                      // the disk its directory record says it starts on
 };
 
 // The archive's end record declares the number of entries in 16 bits: a count above 65,535 wraps,

@@ -176,8 +176,9 @@ TEST(WorkerArchiveEntryCount, TakesOneReadingOfTheEndRecordsAndTheDirectory) {
              four,
              {.zip64_entries = 4, .plain_directory_size = 0xFFFFFFFF, .plain_directory_offset = 0}),
          damaged_archive},
+        // Neither library reads it.
         {"a plain size other than the ZIP64 record's",
-         with_end(four, {.zip64_entries = 4, .plain_directory_size = 1}), damaged_archive},
+         with_end(four, {.zip64_entries = 4, .plain_directory_size = 1}), readable(4)},
         {"plain counts that differ", with_end(four, {.plain_disk_entries = 3}), damaged_archive},
         {"a count mark beside a number",
          with_end(four, {.zip64_entries = 4, .plain_entries = 4, .plain_disk_entries = 0xFFFF}),
@@ -204,6 +205,11 @@ TEST(WorkerArchiveEntryCount, TakesOneReadingOfTheEndRecordsAndTheDirectory) {
              three,
              {.second_directory = 2, .plain_declares = Declared::second, .end_in_comment = true}),
          damaged_archive},
+        // libzip looks one byte further back than .NET.
+        {"an end record libzip could take one byte before the tail window",
+         three + std::string(65'514, '\0') + three.substr(three.size() - 22), damaged_archive},
+        {"an end record two bytes before the tail window",
+         three + std::string(65'515, '\0') + three.substr(three.size() - 22), readable(3)},
         {"an end record in the comment of one declaring the same records",
          with_end(
              three,
@@ -259,6 +265,8 @@ TEST(WorkerArchiveEntryCount, TakesOneReadingOfTheEndRecordsAndTheDirectory) {
          damaged_archive},
         {"a record running past the end of the file", record_header(60'000) + end_record(0),
          damaged_archive},
+        {"a record naming disk 1",
+         zip_archive({ZipEntry("a"), ZipEntry("b").on_disk(1), ZipEntry("c")}), damaged_archive},
         {"a record cut by the end of the file is none",
          record_header(1).substr(0, 20) + end_record(0), readable(0)},
         {"the directory found where the end record says",

@@ -913,6 +913,17 @@ std::vector<Case> delivery_cases() {
             {"EndRecordInTheCommentOfAnotherTheOtherWayRound",
              good_package_ending(ArchiveEnd{.second_directory = 5, .end_in_comment = true}),
              damaged_archive},
+            // libzip looks for end records one byte further back than .NET: the other end record
+            // moved there, 65,558 bytes before the end.
+            {"OtherEndRecordOneByteBeforeTheTailWindow", install_of_archive([] {
+                 std::string package = with_end(zip_archive(good_package()),
+                                                ArchiveEnd{.second_directory = 5,
+                                                           .plain_declares = Declared::second,
+                                                           .end_in_comment = true});
+                 package.insert(package.size() - 22, std::string(65'514, '\0'));
+                 return package;
+             }()),
+             damaged_archive},
             // libzip takes the ZIP64 record whenever its locator stands before the end record,
             // .NET only for a mark.
             {"Zip64AndEndRecordsDeclaringOtherDirectories",
@@ -929,6 +940,10 @@ std::vector<Case> delivery_cases() {
                  ArchiveEnd{.zip64_entries = 6, .plain_entries = 6, .plain_disk_entries = 0xFFFF}),
              damaged_archive},
             {"EndRecordCountsThatDiffer", good_package_ending(ArchiveEnd{.plain_disk_entries = 5}),
+             damaged_archive},
+            // .NET refuses an entry on another disk, libzip does not look.
+            {"DirectoryRecordOnDisk1",
+             install_of(with_entry(ZipEntry("other-disk.txt", "x").on_disk(1), 6)),
              damaged_archive},
             {"OffsetMarkWithoutAZip64Record",
              good_package_ending(ArchiveEnd{.plain_directory_offset = 0xFFFFFFFF}),
