@@ -100,8 +100,8 @@ function Test-SameText($Value, [string]$Other) {
 }
 
 # The message of a failure as the failing command or class gave it, without the wrapper that
-# PowerShell puts around exceptions of .NET method calls and property reads or writes (reading
-# ZipArchive.Entries of a damaged archive fails in the property).
+# PowerShell puts around exceptions of .NET method calls and property reads or writes (reading the
+# entries of a damaged archive, ZipArchive.get_Entries(), fails in the method).
 function Get-FailureMessage($Failure) {
     $exception = $Failure.Exception
     while ((($exception -is [System.Management.Automation.MethodInvocationException]) -or
