@@ -216,7 +216,7 @@ TEST(WorkerArchiveEntryCount, TakesOneReadingOfTheEndRecordsAndTheDirectory) {
              {.second_directory = 3, .plain_declares = Declared::second, .end_in_comment = true}),
          damaged_archive},
         {"stray signature bytes followed by text",
-         holding(std::string("PK\x05\x06 is no end record", 24) + std::string(30, ' ')),
+         holding(std::string("PK\x05\x06", 4) + " is no end record" + std::string(30, ' ')),
          readable(1)},
         {"a stray end record on disk 1",
          holding(with_value(end_record(0) + "x", 19, 1, 2) + std::string(30, ' ')), readable(1)},

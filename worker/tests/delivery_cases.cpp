@@ -958,7 +958,7 @@ std::vector<Case> delivery_cases() {
             // record on disk 0 whose directory offset holds a local header.
             {"EndRecordSignaturesInAnEntry",
              install_of(with_entry(
-                 ZipEntry("stray.bin", std::string("PK\x05\x06 text; ", 12) +
+                 ZipEntry("stray.bin", std::string("PK\x05\x06", 4) + " text; " +
                                            std::string("PK\x05\x06\0\0\0\0\x01\0\x01\0\x2e\0\0\0"
                                                        "\0\0\0\0\0\0",
                                                        22)),
