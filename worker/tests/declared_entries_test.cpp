@@ -63,7 +63,9 @@ constexpr std::size_t end_comment_length = 22 - 20;
 constexpr std::size_t locator_disk = 22 + 20 - 4;
 constexpr std::size_t zip64_disk = 22 + 20 + 56 - 16;
 constexpr std::size_t zip64_disk_entries = 22 + 20 + 56 - 24;
+constexpr std::size_t zip64_entries = 22 + 20 + 56 - 32;
 constexpr std::size_t zip64_size = 22 + 20 + 56 - 40;
+constexpr std::size_t zip64_offset = 22 + 20 + 56 - 48;
 
 // Where record `index` of repeated_records begins: after the local header of "a".
 constexpr std::size_t record_at(std::size_t index) {
@@ -81,6 +83,15 @@ std::string empty_end_at(std::uint64_t at, bool zip64) {
     std::string end = zip64 ? with_zip64_end(zip_archive({}), 0) : zip_archive({});
     if (zip64) end = with_value(end, 22 + 20 - 8, at, 8);  // the locator's record offset
     return end;
+}
+
+// The ZIP64 end records of a directory of one record of `size` bytes at 31, as they stand at 77
+// of a file (right after that record).
+std::string stray_zip64_end_of_one_record(std::uint64_t size) {
+    std::string end = with_value(empty_end_at(77, true), zip64_disk_entries, 1, 8);
+    end = with_value(end, zip64_entries, 1, 8);
+    end = with_value(end, zip64_size, size, 8);
+    return with_value(end, zip64_offset, 31, 8);
 }
 
 // An archive of one stored entry "s" holding `data` (which starts at offset 31).
@@ -235,10 +246,10 @@ TEST(WorkerArchiveEntryCount, TakesOneReadingOfTheEndRecordsAndTheDirectory) {
          damaged_archive},
         {"a stray ZIP64 end whose locator points at no ZIP64 record",
          holding(empty_end_at(0, true)), readable(1)},
-        {"a stray ZIP64 end declaring more records than its directory can hold",
-         holding(with_value(with_value(empty_end_at(31, true), zip64_disk_entries, 1, 8),
-                            zip64_disk_entries - 8, 1, 8)),
-         readable(1)},
+        {"a stray ZIP64 end declaring more records than its directory's size can hold",
+         holding(record_header(0) + stray_zip64_end_of_one_record(0)), readable(1)},
+        {"a stray ZIP64 end of one directory record",
+         holding(record_header(0) + stray_zip64_end_of_one_record(46)), damaged_archive},
         {"a stray ZIP64 end whose locator names disk 0xFFFF: the ZIP64 record's",
          holding(with_value(empty_end_at(31, true), locator_disk, 0xFFFFFFFF, 4)), damaged_archive},
         {"a stray ZIP64 end whose locator names disk 1",
