@@ -15,7 +15,7 @@ namespace {
 
 using Verdict = ArchiveReading::Verdict;
 
-constexpr std::uint32_t end_signature = 0x06054b50;
+constexpr std::string_view end_signature("PK\x05\x06", 4);
 constexpr std::uint32_t zip64_locator_signature = 0x07064b50;
 constexpr std::uint32_t zip64_end_signature = 0x06064b50;
 constexpr std::uint32_t record_signature = 0x02014b50;
@@ -136,7 +136,7 @@ public:
                                                       std::uint64_t first) const {
         if (size_ < end_size || before <= first) return std::nullopt;
         const std::size_t found = std::string_view(tail_).rfind(
-            std::string_view("PK\x05\x06", 4),
+            end_signature,
             static_cast<std::size_t>(std::min(before - 1, size_ - end_size) - tail_start_));
         if (found == std::string_view::npos || tail_start_ + found < first) return std::nullopt;
         return tail_start_ + found;
@@ -183,8 +183,9 @@ struct Zip64Lookup {
     const std::uint64_t locator = end_at - zip64_locator_size;
     if (bytes.tail_value(locator, 4) != zip64_locator_signature) return Zip64Lookup{};
     const std::uint64_t record_at = bytes.tail_value(locator + 8, 8);
-    if (!ends_by(record_at, zip64_end_size, locator))
+    if (!ends_by(record_at, zip64_end_size, locator)) {
         return Zip64Lookup{.locator = Locator::broken};
+    }
     const auto record = bytes.read(record_at, zip64_end_size);
     if (!record) return std::unexpected(record.error());
     if (little_endian(*record, 0, 4) != zip64_end_signature) {
