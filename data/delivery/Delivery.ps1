@@ -373,11 +373,11 @@ function Read-Bytes($Archive, [decimal]$Offset, [int]$Count) {
 # The last end-record signature before $Before and at or after $First; -1 when there is none.
 function Find-EndSignature($Archive, [decimal]$Before, [decimal]$First) {
     if (($Archive.Size -lt 22) -or ($Before -le $First)) { return -1 }
-    $first = [int]($First - $Archive.TailStart)
+    $firstInTail = [int]($First - $Archive.TailStart)
     $at = [int]([Math]::Min($Before - 1, $Archive.Size - 22) - $Archive.TailStart)
-    while ($at -ge $first) {
+    while ($at -ge $firstInTail) {
         $at = [Array]::LastIndexOf($Archive.Tail, [byte]0x50, $at)
-        if ($at -lt $first) { break }
+        if ($at -lt $firstInTail) { break }
         if ([BitConverter]::ToUInt32($Archive.Tail, $at) -eq 0x06054b50) { return $Archive.TailStart + $at }
         $at--
     }
@@ -469,8 +469,8 @@ function Test-RecordAt($Archive, [decimal]$Offset) {
 # whose directory is empty or starts with a directory record. Most signatures in entry data fail
 # on their own bytes.
 function Test-AnotherEndToTake($Archive, [decimal]$Last) {
-    $first = $Archive.FirstForLibzip
-    for ($at = Find-EndSignature $Archive $Last $first; $at -ge 0; $at = Find-EndSignature $Archive $at $first) {
+    $libzipFirst = $Archive.FirstForLibzip
+    for ($at = Find-EndSignature $Archive $Last $libzipFirst; $at -ge 0; $at = Find-EndSignature $Archive $at $libzipFirst) {
         $directory = Get-DirectoryLibzipTakes $Archive $at
         if ($null -eq $directory) { continue }
         if ((($directory[$Field.Entries] -eq 0) -and ($directory[$Field.Size] -eq 0)) -or
