@@ -230,12 +230,18 @@ private:
 std::expected<void, std::string> unpack_package(const std::string& package,
                                                 const platform::HeldFolder& staging_folder) {
     // libzip reads the whole central directory when it opens an archive, taking memory in
-    // proportion to the entries (and reads every record of a directory whose count wrapped): the
-    // count is checked before, from the archive's end records and its directory's records.
-    const auto entries = archive_entry_count(package, max_archive_entries);
-    if (!entries) return std::unexpected(entries.error());
-    if (entries->value_or(0) > max_archive_entries) {
-        return std::unexpected(std::string(delivery::script_message::too_many_entries));
+    // proportion to the entries (and reads every record of a directory whose count wrapped), and
+    // may take another reading of it than the script's .NET: the count is checked before, from
+    // the archive's end records and its directory's records.
+    const auto reading = archive_entry_count(package, max_archive_entries);
+    if (!reading) return std::unexpected(reading.error());
+    switch (reading->verdict) {
+        case ArchiveReading::Verdict::readable:
+            break;
+        case ArchiveReading::Verdict::too_many:
+            return std::unexpected(std::string(delivery::script_message::too_many_entries));
+        case ArchiveReading::Verdict::damaged:
+            return std::unexpected(std::string(delivery::script_message::damaged_archive));
     }
     int code = 0;
     const std::unique_ptr<zip_t, ArchiveCloser> archive(

@@ -100,8 +100,8 @@ function Test-SameText($Value, [string]$Other) {
 }
 
 # The message of a failure as the failing command or class gave it, without the wrapper that
-# PowerShell puts around exceptions of .NET method calls and property reads or writes (reading
-# ZipArchive.Entries of a damaged archive fails in the property).
+# PowerShell puts around exceptions of .NET method calls and property reads or writes (reading the
+# entries of a damaged archive, ZipArchive.get_Entries(), fails in the method).
 function Get-FailureMessage($Failure) {
     $exception = $Failure.Exception
     while ((($exception -is [System.Management.Automation.MethodInvocationException]) -or
@@ -317,98 +317,261 @@ function Copy-Entry($Entry, [string]$Destination, [string]$Relative) {
     }
 }
 
-# The central directory records met from $Offset on, at most $Most: record after record by the
-# lengths in their headers, until a record lacks its signature or the file ends. $Walk holds the
-# file, a buffer, and the offset (Start) and number (Filled) of the bytes last read into it.
+# The fields that an end record and a ZIP64 end record share, by their index in a record's fields
+# (Read-Fields), and where each lies in either record: its offset and its width in bytes. A field
+# of the end record holding all ones is the mark that sends a reader to the ZIP64 record for it.
+$Field = @{ Disk = 0; DirectoryDisk = 1; DiskEntries = 2; Entries = 3; Size = 4; Offset = 5 }
+$EndPlaces = @(@(4, 2), @(6, 2), @(8, 2), @(10, 2), @(12, 4), @(16, 4))
+$Zip64Places = @(@(16, 4), @(20, 4), @(24, 8), @(32, 8), @(40, 8), @(48, 8))
+$EndMarks = @([decimal]0xFFFF, [decimal]0xFFFF, [decimal]0xFFFF, [decimal]0xFFFF,
+    [decimal][uint32]::MaxValue, [decimal][uint32]::MaxValue)
+
+# The little-endian number of $Width bytes (2, 4 or 8) at $At of $Bytes.
+function Read-Number([byte[]]$Bytes, [long]$At, [int]$Width) {
+    if ($Width -eq 2) { return [decimal][BitConverter]::ToUInt16($Bytes, $At) }
+    if ($Width -eq 4) { return [decimal][BitConverter]::ToUInt32($Bytes, $At) }
+    return [decimal][BitConverter]::ToUInt64($Bytes, $At)
+}
+
+# The six shared fields of the record at $At of $Bytes, placed as $Places tells.
+function Read-Fields([byte[]]$Bytes, [long]$At, $Places) {
+    $fields = New-Object 'decimal[]' 6
+    for ($k = 0; $k -lt 6; $k++) { $fields[$k] = Read-Number $Bytes ($At + $Places[$k][0]) $Places[$k][1] }
+    return , $fields
+}
+
+function Test-AnyMark($End) {
+    for ($k = 0; $k -lt 6; $k++) { if ($End[$k] -eq $EndMarks[$k]) { return $true } }
+    return $false
+}
+
+# Whether a directory of $Size bytes at $Offset ends at or before $Next.
+function Test-EndsBy([decimal]$Offset, [decimal]$Size, [decimal]$Next) {
+    return ($Offset -le $Next) -and ($Size -le $Next - $Offset)
+}
+
+# A number of the package's tail at the file's $Offset. $Archive holds the file, its Size, its last
+# bytes (Tail: libzip's buffer, which holds every end record that either library may take and the
+# ZIP64 locator before the earliest), the offset where they start (TailStart), and the first offset
+# where .NET takes an end record (FirstForDotNet: the last 65,557 bytes, the tail window) and where
+# libzip does (FirstForLibzip: its buffer's after the room for a locator, or the file's start).
+function Get-TailNumber($Archive, [decimal]$Offset, [int]$Width) {
+    return Read-Number $Archive.Tail ([long]($Offset - $Archive.TailStart)) $Width
+}
+
+function Get-EndFields($Archive, [decimal]$At) {
+    return , (Read-Fields $Archive.Tail ([long]($At - $Archive.TailStart)) $EndPlaces)
+}
+
+# $Count bytes at $Offset of the file, which holds them.
+function Read-Bytes($Archive, [decimal]$Offset, [int]$Count) {
+    $bytes = New-Object byte[] $Count
+    [void](Read-Into $Archive.File ([long]$Offset) $bytes)
+    return , $bytes
+}
+
+# The last end-record signature before $Before and at or after $First; -1 when there is none.
+function Find-EndSignature($Archive, [decimal]$Before, [decimal]$First) {
+    if (($Archive.Size -lt 22) -or ($Before -le $First)) { return -1 }
+    $firstInTail = [int]($First - $Archive.TailStart)
+    $at = [int]([Math]::Min($Before - 1, $Archive.Size - 22) - $Archive.TailStart)
+    while ($at -ge $firstInTail) {
+        $at = [Array]::LastIndexOf($Archive.Tail, [byte]0x50, $at)
+        if ($at -lt $firstInTail) { break }
+        if ([BitConverter]::ToUInt32($Archive.Tail, $at) -eq 0x06054b50) { return $Archive.TailStart + $at }
+        $at--
+    }
+    return -1
+}
+
+# The ZIP64 end record of the end record at $EndAt: Locator 'absent' (no locator 20 bytes before
+# it), 'broken' (the record it points at does not end before it or lacks its signature) or 'found',
+# with the record's offset (At), its locator's (LocatorAt) and its Fields.
+function Get-Zip64End($Archive, [decimal]$EndAt) {
+    if (($EndAt -lt 20) -or ((Get-TailNumber $Archive ($EndAt - 20) 4) -ne 0x07064b50)) {
+        return @{ Locator = 'absent' }
+    }
+    $locator = $EndAt - 20
+    $recordAt = Get-TailNumber $Archive ($locator + 8) 8
+    if (-not (Test-EndsBy $recordAt 56 $locator)) { return @{ Locator = 'broken' } }
+    $record = Read-Bytes $Archive $recordAt 56
+    if ([BitConverter]::ToUInt32($record, 0) -ne 0x06064b50) { return @{ Locator = 'broken' } }
+    return @{ Locator = 'found'; At = $recordAt; LocatorAt = $locator; Fields = (Read-Fields $record 0 $Zip64Places) }
+}
+
+function Test-CommentFits($Archive, [decimal]$EndAt) {
+    return $EndAt + 22 + (Get-TailNumber $Archive ($EndAt + 20) 2) -le $Archive.Size
+}
+
+# Whether the end record's values and the ZIP64 record's (when there is one) declare one directory
+# on disk 0 that ends before the record after it.
+function Test-Consistent($Archive, [decimal]$EndAt, $End, $Zip64) {
+    if (-not (Test-CommentFits $Archive $EndAt)) { return $false }
+    $taken = $End
+    $next = $EndAt
+    if ($null -ne $Zip64) {
+        $taken = $Zip64.Fields
+        $next = $Zip64.At
+        # Neither library reads the end record's directory size when there is a ZIP64 record.
+        for ($k = 0; $k -lt 6; $k++) {
+            if (($k -ne $Field.Size) -and ($End[$k] -ne $EndMarks[$k]) -and ($End[$k] -ne $taken[$k])) {
+                return $false
+            }
+        }
+    }
+    return ($End[$Field.Disk] -eq $End[$Field.DirectoryDisk]) -and
+        ($End[$Field.DiskEntries] -eq $End[$Field.Entries]) -and
+        ($taken[$Field.Disk] -eq 0) -and ($taken[$Field.DirectoryDisk] -eq 0) -and
+        ($taken[$Field.DiskEntries] -eq $taken[$Field.Entries]) -and
+        (Test-EndsBy $taken[$Field.Offset] $taken[$Field.Size] $next)
+}
+
+# The fields of the directory that libzip would read for the end record at $At other than the last
+# one (its checks of the record and of the ZIP64 record a locator before it points at); $null when
+# libzip refuses it.
+function Get-DirectoryLibzipTakes($Archive, [decimal]$At) {
+    if (-not (Test-CommentFits $Archive $At)) { return $null }
+    $zip64 = Get-Zip64End $Archive $At
+    if ($zip64.Locator -eq 'broken') { return $null }
+    if ($zip64.Locator -eq 'absent') {
+        $end = Get-EndFields $Archive $At
+        if (($end[$Field.Disk] -ne 0) -or ($end[$Field.DirectoryDisk] -ne 0) -or
+            ($end[$Field.DiskEntries] -ne $end[$Field.Entries]) -or
+            -not (Test-EndsBy $end[$Field.Offset] $end[$Field.Size] $At)) {
+            return $null
+        }
+        return , $end
+    }
+    # libzip reads the locator's disk field as two numbers of 16 bits, 0xFFFF standing for the
+    # ZIP64 record's disk numbers.
+    $record = $zip64.Fields
+    foreach ($k in $Field.Disk, $Field.DirectoryDisk) {
+        $disk = Get-TailNumber $Archive ($zip64.LocatorAt + 4 + 2 * $k) 2
+        if ($disk -eq 0xFFFF) { $disk = $record[$k] }
+        if ($disk -ne 0) { return $null }
+    }
+    if (($record[$Field.DiskEntries] -ne $record[$Field.Entries]) -or
+        ($record[$Field.Entries] * 46 -gt $record[$Field.Size]) -or
+        -not (Test-EndsBy $record[$Field.Offset] $record[$Field.Size] $At)) {
+        return $null
+    }
+    return , $record
+}
+
+# Whether a central directory record's signature stands at $Offset.
+function Test-RecordAt($Archive, [decimal]$Offset) {
+    if ($Offset + 4 -gt $Archive.Size) { return $false }
+    if ($Offset -ge $Archive.TailStart) { return (Get-TailNumber $Archive $Offset 4) -eq 0x02014b50 }
+    return [BitConverter]::ToUInt32((Read-Bytes $Archive $Offset 4), 0) -eq 0x02014b50
+}
+
+# Whether an end record before the last one is one that libzip could take instead: one it reads
+# whose directory is empty or starts with a directory record. Most signatures in entry data fail
+# on their own bytes.
+function Test-AnotherEndToTake($Archive, [decimal]$Last) {
+    $libzipFirst = $Archive.FirstForLibzip
+    for ($at = Find-EndSignature $Archive $Last $libzipFirst; $at -ge 0; $at = Find-EndSignature $Archive $at $libzipFirst) {
+        $directory = Get-DirectoryLibzipTakes $Archive $at
+        if ($null -eq $directory) { continue }
+        if ((($directory[$Field.Entries] -eq 0) -and ($directory[$Field.Size] -eq 0)) -or
+            (Test-RecordAt $Archive $directory[$Field.Offset])) {
+            return $true
+        }
+    }
+    return $false
+}
+
+# The central directory records met from $Offset on, at most $Most, record after record by the
+# lengths in their headers, until a record lacks its signature or the file ends: their number
+# (Records), where the last one ends (End) and whether one names a disk other than 0
+# (OnAnotherDisk). $Walk holds the file, a buffer, and the offset (Start) and number (Filled) of
+# the bytes last read into it.
 function Measure-DirectoryRecords($Walk, [decimal]$Offset, [long]$Most) {
     $count = [long]0
+    $onAnotherDisk = $false
+    $at = $Offset
     $size = $Walk.File.Length
-    if ($Offset -gt $size) { return $count }
-    $at = [long]$Offset
     $buffer = $Walk.Buffer
     while (($count -lt $Most) -and ($at + 46 -le $size)) {
         if (($at -lt $Walk.Start) -or ($at + 46 -gt $Walk.Start + $Walk.Filled)) {
-            $Walk.Start = $at
-            $Walk.Filled = Read-Into $Walk.File $at $buffer
+            $Walk.Start = [long]$at
+            $Walk.Filled = Read-Into $Walk.File ([long]$at) $buffer
             if ($Walk.Filled -lt 46) { break }
         }
         $k = [int]($at - $Walk.Start)
         if ([BitConverter]::ToUInt32($buffer, $k) -ne 0x02014b50) { break }
         $count++
+        $onAnotherDisk = $onAnotherDisk -or ([BitConverter]::ToUInt16($buffer, $k + 34) -ne 0)
         $at += 46 + [long][BitConverter]::ToUInt16($buffer, $k + 28) +
             [BitConverter]::ToUInt16($buffer, $k + 30) + [BitConverter]::ToUInt16($buffer, $k + 32)
     }
-    return $count
+    return @{ Records = $count; End = $at; OnAnotherDisk = $onAnotherDisk }
 }
 
-# Refuses a package of too many entries before .NET reads its central directory, which takes
-# memory for every record it holds. The count is the larger of the largest count declared by an
-# end record in the last 65,557 bytes (the record and the longest comment) or by the ZIP64 record
-# its locator points at (every candidate a reader may take, the entries of this disk and in all),
-# and the directory records met walking from the directory offset of each of those records (each
-# offset once; all walks counted together, and only until they pass the limit): a count that
-# wrapped around the 16 bits of the end record cannot pass. Where the locator points at a ZIP64
-# record, a field of the end record holding all ones (a count of 0xFFFF, a directory offset of
-# 0xFFFFFFFF) marks that the value is in the ZIP64 record: that count is not counted and that
-# offset not walked. Without an end record .NET tells what is wrong with the archive.
+# The reading of the package that the native program's entry count takes, in the same steps:
+# 'readable', 'too many' or 'damaged'. A: the end record is the last signature in the tail window
+# (the last 65,557 bytes); a ZIP64 locator 20 bytes before it must point at a ZIP64 record before
+# it, with its signature, and name disk 0; a mark without a ZIP64 record is damaged. B: the taken
+# count (the ZIP64 record's, else the end record's), or a count of the end record that is not a
+# mark, above the limit is too many. C: the comment within the file; the end record's fields that
+# are not marks (but its directory size) equal to the ZIP64 record's; its disks equal and its
+# counts equal; the taken disks 0 and counts equal; the directory ending before the record after
+# it; and no other end record where libzip looks that it could take instead. D: the records
+# walked from the directory's offset (at most the limit and one) are too many past the limit,
+# else exactly the taken count, ending exactly at the directory's end, each on disk 0.
+function Get-ArchiveReading($Archive, $Walk) {
+    $endAt = Find-EndSignature $Archive $Archive.Size $Archive.FirstForDotNet
+    if ($endAt -lt 0) { return 'damaged' }
+    $end = Get-EndFields $Archive $endAt
+    $lookup = Get-Zip64End $Archive $endAt
+    if (($lookup.Locator -eq 'broken') -or
+        (($lookup.Locator -eq 'found') -and ((Get-TailNumber $Archive ($lookup.LocatorAt + 4) 4) -ne 0))) {
+        return 'damaged'
+    }
+    $zip64 = $null
+    $taken = $end
+    if ($lookup.Locator -eq 'found') {
+        $zip64 = $lookup
+        $taken = $lookup.Fields
+    }
+    if (($null -eq $zip64) -and (Test-AnyMark $end)) { return 'damaged' }
+
+    if ($taken[$Field.Entries] -gt $MaxEntries) { return 'too many' }
+    foreach ($k in $Field.DiskEntries, $Field.Entries) {
+        if (($end[$k] -ne $EndMarks[$k]) -and ($end[$k] -gt $MaxEntries)) { return 'too many' }
+    }
+
+    if (-not (Test-Consistent $Archive $endAt $end $zip64) -or (Test-AnotherEndToTake $Archive $endAt)) {
+        return 'damaged'
+    }
+
+    $walked = Measure-DirectoryRecords $Walk $taken[$Field.Offset] ($MaxEntries + 1)
+    if ($walked.Records -gt $MaxEntries) { return 'too many' }
+    if (($walked.Records -ne $taken[$Field.Entries]) -or
+        ($walked.End -ne $taken[$Field.Offset] + $taken[$Field.Size]) -or $walked.OnAnotherDisk) {
+        return 'damaged'
+    }
+    return 'readable'
+}
+
+# Refuses a package before .NET reads its central directory, which takes memory for every record
+# it holds, unless its end records and directory give one reading that .NET and the native
+# program's libzip both take (Get-ArchiveReading) of at most $MaxEntries entries.
 function Assert-EntryCount([string]$Package) {
     $file = [IO.File]::Open($Package, [IO.FileMode]::Open, [IO.FileAccess]::Read, [IO.FileShare]::Read)
     try {
         $size = $file.Length
-        if ($size -lt 22) { return }
-        $tail = New-Object byte[] ([int][Math]::Min([long]$size, [long](22 + 65535 + 20)))
+        # libzip's buffer: a locator, an end record and a comment one byte longer than the longest.
+        $tail = New-Object byte[] ([int][Math]::Min([long]$size, [long](20 + 22 + 65536)))
         [void](Read-Into $file ($size - $tail.Length) $tail)
+        $firstForLibzip = 0
+        if ($size -ge 20 + 22 + 65536) { $firstForLibzip = $size - 22 - 65536 }
+        $archive = @{ File = $file; Size = [decimal]$size; Tail = $tail; TailStart = [decimal]($size - $tail.Length);
+            FirstForDotNet = [decimal][Math]::Max(0, $size - 22 - 65535); FirstForLibzip = [decimal]$firstForLibzip }
         $walk = @{ File = $file; Buffer = (New-Object byte[] 65536); Start = [long]0; Filled = 0 }
-        $walkedFrom = New-Object 'System.Collections.Generic.HashSet[decimal]'
-        $found = $false
-        $largest = [decimal]0
-        $walked = [long]0
-        $first = [Math]::Max(0, $tail.Length - 22 - 65535)
-        $at = $tail.Length - 22
-        while ($at -ge $first) {
-            $at = [Array]::LastIndexOf($tail, [byte]0x50, $at)
-            if ($at -lt $first) { break }
-            if ([BitConverter]::ToUInt32($tail, $at) -eq 0x06054b50) {
-                $found = $true
-                $zip64 = $null
-                if (($at -ge 20) -and ([BitConverter]::ToUInt32($tail, $at - 20) -eq 0x07064b50)) {
-                    $recordAt = [decimal][BitConverter]::ToUInt64($tail, $at - 12)
-                    $record = New-Object byte[] 56
-                    if (($size -ge 56) -and ($recordAt -le $size - 56) -and
-                        ((Read-Into $file ([long]$recordAt) $record) -eq 56) -and
-                        ([BitConverter]::ToUInt32($record, 0) -eq 0x06064b50)) {
-                        $zip64 = $record
-                    }
-                }
-                # With a ZIP64 record, a field of the end record holding all ones stands for the
-                # ZIP64 record's value.
-                foreach ($k in 8, 10) {
-                    $entries = [BitConverter]::ToUInt16($tail, $at + $k)
-                    if (($null -eq $zip64) -or ($entries -ne [uint16]::MaxValue)) {
-                        $largest = [Math]::Max($largest, [decimal]$entries)
-                    }
-                }
-                $offsets = @()
-                $plainOffset = [BitConverter]::ToUInt32($tail, $at + 16)
-                if (($null -eq $zip64) -or ($plainOffset -ne [uint32]::MaxValue)) {
-                    $offsets += [decimal]$plainOffset
-                }
-                if ($null -ne $zip64) {
-                    $largest = [Math]::Max($largest, [decimal][BitConverter]::ToUInt64($zip64, 24))
-                    $largest = [Math]::Max($largest, [decimal][BitConverter]::ToUInt64($zip64, 32))
-                    $offsets += [decimal][BitConverter]::ToUInt64($zip64, 48)
-                }
-                foreach ($offset in $offsets) {
-                    if (($walked -le $MaxEntries) -and $walkedFrom.Add($offset)) {
-                        $walked += Measure-DirectoryRecords $walk $offset ($MaxEntries + 1 - $walked)
-                    }
-                }
-            }
-            $at--
-        }
-        if ($found -and (($largest -gt $MaxEntries) -or ($walked -gt $MaxEntries))) {
-            throw 'Too many archive entries.'
-        }
+        $reading = Get-ArchiveReading $archive $walk
+        if ($reading -eq 'too many') { throw 'Too many archive entries.' }
+        if ($reading -eq 'damaged') { throw 'Archive is damaged.' }
     } finally {
         $file.Dispose()
     }
@@ -421,12 +584,15 @@ function Expand-Package([string]$Package, [string]$Stage) {
     $stagePrefix = $Stage.TrimEnd([char[]]@('\', '/')) + [IO.Path]::DirectorySeparatorChar
     $archive = [IO.Compression.ZipFile]::OpenRead($Package)
     try {
-        if ($archive.Entries.Count -gt $MaxEntries) { throw 'Too many archive entries.' }
+        # Read through the method: PowerShell turns a failure inside a property's getter into
+        # nothing, which would hide the reader's own message.
+        $entries = $archive.get_Entries()
+        if ($entries.Count -gt $MaxEntries) { throw 'Too many archive entries.' }
         # A name repeated in another case: ordinal ignore-case, each character through its simple
         # upper-case mapping (dotless i and long s kept as they are), nothing folded beyond that.
         $names = New-Object 'System.Collections.Generic.HashSet[string]' ([StringComparer]::OrdinalIgnoreCase)
         $expanded = [decimal]0
-        foreach ($entry in $archive.Entries) {
+        foreach ($entry in $entries) {
             $name = $entry.FullName.Replace('\', '/')
             if (-not (Test-SafeEntry $entry $name) -or -not $names.Add($name)) { throw 'Unsafe archive entry.' }
             $expanded += $entry.Length

@@ -31,6 +31,9 @@ inline constexpr std::array table{
     Entry{"destination_taken", "Version is already installed or destination is invalid."},
     Entry{"package_mismatch", "Package checksum or length does not match the signed catalog."},
     Entry{"too_many_entries", "Too many archive entries."},
+    // The package's end records and central directory do not give one reading (see the native
+    // program's entry count), or there are none.
+    Entry{"damaged_archive", "Archive is damaged."},
     Entry{"unsafe_entry", "Unsafe archive entry."},
     Entry{"expanded_too_large", "Expanded package exceeds size limit."},
     Entry{"entry_escapes", "Archive escapes installation folder."},
@@ -69,6 +72,7 @@ inline constexpr std::string_view bad_package_description = text_of("bad_package
 inline constexpr std::string_view destination_taken = text_of("destination_taken");
 inline constexpr std::string_view package_mismatch = text_of("package_mismatch");
 inline constexpr std::string_view too_many_entries = text_of("too_many_entries");
+inline constexpr std::string_view damaged_archive = text_of("damaged_archive");
 inline constexpr std::string_view unsafe_entry = text_of("unsafe_entry");
 inline constexpr std::string_view expanded_too_large = text_of("expanded_too_large");
 inline constexpr std::string_view entry_escapes = text_of("entry_escapes");

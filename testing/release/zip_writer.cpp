@@ -70,60 +70,86 @@ void put_local_header(std::string& out, const Header& header, const std::string&
 }
 
 void put_central_record(std::string& out, const Header& header, const std::string& name,
-                        std::uint32_t attributes, std::uint32_t offset) {
+                        std::uint32_t attributes, std::uint32_t offset, std::uint16_t disk) {
     put32(out, 0x02014b50);
     put16(out, 3 << 8 | 20);  // made by Unix
     put16(out, 20);
     put_common(out, header, name);
     put16(out, 0);  // comment
-    put16(out, 0);  // disk
+    put16(out, disk);
     put16(out, 0);  // internal attributes
     put32(out, attributes);
     put32(out, offset);
     out += name;
 }
 
-// Where the central directory lies and what the end records declare of it.
-struct Directory {
-    std::uint64_t size = 0;
+// A directory as a record declares it.
+struct DirectorySpan {
     std::uint64_t offset = 0;
-    std::uint16_t plain_entries = 0;
-    std::optional<std::uint64_t> zip64_entries = std::nullopt;
-    // What the plain record holds instead of the size and offset, when set.
-    std::optional<std::uint32_t> plain_size = std::nullopt;
-    std::optional<std::uint32_t> plain_offset = std::nullopt;
+    std::uint64_t size = 0;
+    std::uint64_t records = 0;
 };
 
-// The end records after the directory: with `zip64_entries`, a ZIP64 end record declaring them and
-// its locator; then the plain record.
-std::string end_records(const Directory& directory, const std::string& comment) {
-    std::string out;
-    if (directory.zip64_entries) {
-        const std::uint64_t record_offset = directory.offset + directory.size;
-        put32(out, 0x06064b50);
-        put64(out, 44);  // the size of the rest of the record
-        put16(out, 3 << 8 | 45);
-        put16(out, 45);
-        put32(out, 0);
-        put32(out, 0);
-        put64(out, *directory.zip64_entries);
-        put64(out, *directory.zip64_entries);
-        put64(out, directory.size);
-        put64(out, directory.offset);
-        put32(out, 0x07064b50);
-        put32(out, 0);
-        put64(out, record_offset);
-        put32(out, 1);
-    }
+// A ZIP64 end record declaring `entries` of `directory`, at `record_offset` of the file, and its
+// locator.
+void put_zip64_end(std::string& out, const DirectorySpan& directory, std::uint64_t entries,
+                   std::uint64_t record_offset) {
+    put32(out, 0x06064b50);
+    put64(out, 44);  // the size of the rest of the record
+    put16(out, 3 << 8 | 45);
+    put16(out, 45);
+    put32(out, 0);
+    put32(out, 0);
+    put64(out, entries);
+    put64(out, entries);
+    put64(out, directory.size);
+    put64(out, directory.offset);
+    put32(out, 0x07064b50);
+    put32(out, 0);
+    put64(out, record_offset);
+    put32(out, 1);
+}
+
+// The fields of an end record.
+struct EndRecord {
+    std::uint16_t disk_entries = 0;
+    std::uint16_t entries = 0;
+    std::uint32_t size = 0;
+    std::uint32_t offset = 0;
+};
+
+void put_end_record(std::string& out, const EndRecord& end, const std::string& comment) {
     put32(out, 0x06054b50);
     put16(out, 0);
     put16(out, 0);
-    put16(out, directory.plain_entries);
-    put16(out, directory.plain_entries);
-    put32(out, directory.plain_size.value_or(static_cast<std::uint32_t>(directory.size)));
-    put32(out, directory.plain_offset.value_or(static_cast<std::uint32_t>(directory.offset)));
+    put16(out, end.disk_entries);
+    put16(out, end.entries);
+    put32(out, end.size);
+    put32(out, end.offset);
     put16(out, static_cast<std::uint32_t>(comment.size()));
-    return out + comment;
+    out += comment;
+}
+
+// The end record that declares all of `directory` (a count above 65,535 wrapped).
+EndRecord end_record_of(const DirectorySpan& directory) {
+    const auto entries = static_cast<std::uint16_t>(directory.records);
+    return {entries, entries, static_cast<std::uint32_t>(directory.size),
+            static_cast<std::uint32_t>(directory.offset)};
+}
+
+// The length of the first `records` records of a central directory.
+std::size_t records_length(const std::string& directory, std::size_t records) {
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < records; ++k) {
+        const auto length = [&](std::size_t field) {
+            return static_cast<unsigned char>(directory.at(at + field)) |
+                   static_cast<std::size_t>(
+                       static_cast<unsigned char>(directory.at(at + field + 1)))
+                       << 8;
+        };
+        at += 46 + length(28) + length(30) + length(32);
+    }
+    return at;
 }
 
 }  // namespace
@@ -144,15 +170,14 @@ std::string zip_archive(const std::vector<ZipEntry>& entries) {
         const std::uint32_t offset = static_cast<std::uint32_t>(archive.size());
         put_local_header(archive, header, entry.name);
         archive += stored;
-        put_central_record(directory, header, entry.name, entry.external_attributes, offset);
+        put_central_record(directory, header, entry.name, entry.external_attributes, offset,
+                           entry.disk);
     }
-    const std::uint64_t directory_offset = archive.size();
+    const DirectorySpan span{
+        .offset = archive.size(), .size = directory.size(), .records = entries.size()};
     archive += directory;
-    return archive +
-           end_records(Directory{.size = directory.size(),
-                                 .offset = directory_offset,
-                                 .plain_entries = static_cast<std::uint16_t>(entries.size())},
-                       "");
+    put_end_record(archive, end_record_of(span), "");
+    return archive;
 }
 
 std::string with_end(const std::string& archive, const ArchiveEnd& end) {
@@ -164,16 +189,39 @@ std::string with_end(const std::string& archive, const ArchiveEnd& end) {
         }
         return value;
     };
+    const DirectorySpan first{
+        .offset = field(16, 4), .size = field(12, 4), .records = field(10, 2)};
     std::string out = archive.substr(0, record);
-    const auto plain = end.plain_entries.value_or(
-        end.zip64_entries ? 0xFFFF : static_cast<std::uint16_t>(field(10, 2)));
-    return out + end_records(Directory{.size = field(12, 4),
-                                       .offset = field(16, 4),
-                                       .plain_entries = plain,
-                                       .zip64_entries = end.zip64_entries,
-                                       .plain_size = end.plain_directory_size,
-                                       .plain_offset = end.plain_directory_offset},
-                             end.comment);
+    DirectorySpan second{.offset = first.offset + first.size, .size = 0, .records = 0};
+    if (end.second_directory) {
+        const std::string directory = archive.substr(first.offset, first.size);
+        second.size = records_length(directory, *end.second_directory);
+        second.records = *end.second_directory;
+        out += directory.substr(0, second.size);
+    }
+    const auto declared = [&](Declared which) { return which == Declared::first ? first : second; };
+    if (end.zip64_entries) {
+        put_zip64_end(out, declared(end.zip64_declares), *end.zip64_entries, out.size());
+    }
+    out += end.before_end;
+    const DirectorySpan plain = declared(end.plain_declares);
+    EndRecord last = end_record_of(plain);
+    last.entries = end.plain_entries.value_or(end.zip64_entries ? 0xFFFF : last.entries);
+    last.disk_entries = end.plain_disk_entries.value_or(last.entries);
+    last.size = end.plain_directory_size.value_or(last.size);
+    last.offset = end.plain_directory_offset.value_or(last.offset);
+    std::string records;
+    put_end_record(records, last, end.comment);
+    if (end.end_in_comment) {
+        std::string outer;
+        put_end_record(
+            outer,
+            end_record_of(declared(end.plain_declares == Declared::first ? Declared::second
+                                                                         : Declared::first)),
+            records);
+        records = std::move(outer);
+    }
+    return out + records + end.after_end;
 }
 
 void write_repeated_records(std::uint64_t records, bool zip64,
@@ -183,7 +231,7 @@ void write_repeated_records(std::uint64_t records, bool zip64,
     put_local_header(piece, empty, "a");
     const std::uint64_t directory_offset = piece.size();
     std::string record;
-    put_central_record(record, empty, "a", 0100644u << 16, 0);
+    put_central_record(record, empty, "a", 0100644u << 16, 0, 0);
     for (std::uint64_t i = 0; i < records; ++i) {
         piece += record;
         if (piece.size() >= (1u << 20)) {
@@ -191,13 +239,14 @@ void write_repeated_records(std::uint64_t records, bool zip64,
             piece.clear();
         }
     }
-    const std::uint64_t directory_size = records * record.size();
-    piece += end_records(Directory{.size = directory_size,
-                                   .offset = directory_offset,
-                                   .plain_entries = zip64 ? std::uint16_t{0xFFFF}
-                                                          : static_cast<std::uint16_t>(records),
-                                   .zip64_entries = zip64 ? std::optional(records) : std::nullopt},
-                         "");
+    const DirectorySpan directory{
+        .offset = directory_offset, .size = records * record.size(), .records = records};
+    EndRecord last = end_record_of(directory);
+    if (zip64) {
+        put_zip64_end(piece, directory, records, directory.offset + directory.size);
+        last.entries = last.disk_entries = 0xFFFF;
+    }
+    put_end_record(piece, last, "");
     put(piece);
 }
 

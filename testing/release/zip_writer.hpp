@@ -29,6 +29,10 @@ struct ZipEntry {
         crc = value;
         return *this;
     }
+    ZipEntry& on_disk(std::uint16_t value) {
+        disk = value;
+        return *this;
+    }
 
     std::string name;
     std::string data;
@@ -36,11 +40,15 @@ struct ZipEntry {
     bool deflate = false;
     std::optional<std::uint32_t> declared_size;  // instead of the data's true size
     std::optional<std::uint32_t> crc;            // instead of the data's true CRC-32
+    std::uint16_t disk = 0;                      // the disk its directory record says it starts on
 };
 
 // The archive's end record declares the number of entries in 16 bits: a count above 65,535 wraps,
 // as some writers let it.
 std::string zip_archive(const std::vector<ZipEntry>& entries);
+
+// Which of the two directories of ArchiveEnd::second_directory a record declares.
+enum class Declared : std::uint8_t { first, second };
 
 // Changes to the end of an archive as zip_archive writes it (an end record without a comment).
 struct ArchiveEnd {
@@ -49,10 +57,22 @@ struct ArchiveEnd {
     std::optional<std::uint64_t> zip64_entries = std::nullopt;
     std::string comment = {};                                   // the archive's comment, any bytes
     std::optional<std::uint16_t> plain_entries = std::nullopt;  // the end record's count
-    // The end record's directory size and offset, instead of the directory's true ones (the
-    // ZIP64 record keeps the true ones).
+    // The end record's count of the entries on this disk, when it is not its count.
+    std::optional<std::uint16_t> plain_disk_entries = std::nullopt;
+    // The end record's directory size and offset, instead of the declared directory's true ones
+    // (the ZIP64 record keeps the true ones).
     std::optional<std::uint32_t> plain_directory_size = std::nullopt;
     std::optional<std::uint32_t> plain_directory_offset = std::nullopt;
+    // A second directory right after the first: the first's first `n` records again.
+    std::optional<std::size_t> second_directory = std::nullopt;
+    // The directory that the end record and the ZIP64 record declare (count, size and offset).
+    Declared plain_declares = Declared::first;
+    Declared zip64_declares = Declared::first;
+    // Another end record right before the end record, holding the end record and its comment as
+    // its own comment and declaring the directory that the end record does not.
+    bool end_in_comment = false;
+    std::string before_end = {};  // bytes right before the end record (after a ZIP64 locator)
+    std::string after_end = {};   // bytes after the end record and its comment
 };
 std::string with_end(const std::string& archive, const ArchiveEnd& end);
 inline std::string with_zip64_end(const std::string& archive, std::uint64_t entries) {

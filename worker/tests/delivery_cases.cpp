@@ -8,6 +8,7 @@
 #include "editors/delivery/script_messages.hpp"
 #include "testing/release/delivery_job.hpp"
 #include "testing/release/test_pki.hpp"
+#include "worker/tests/archiver_packages.hpp"
 #include "worker/unpack.hpp"
 
 namespace sorvel::worker::testing {
@@ -88,15 +89,22 @@ std::function<JobSetup(HttpsServer&)> install_from_text(std::string catalogue_te
     };
 }
 
-// An install job of "1.2.3" whose package, described truthfully, is `package`.
-std::function<JobSetup(HttpsServer&)> install_of_archive(std::string package) {
+// An install job of "1.2.3" whose package, described truthfully, is the one `make` makes when
+// the case runs.
+std::function<JobSetup(HttpsServer&)> install_of_made(std::function<std::string()> make) {
     return [=](HttpsServer& server) {
+        const std::string package = make();
         server.route("/editor.zip", body_of(package));
         server.route(
             "/catalog.json",
             body_of(signed_catalog({release_of(package, "1.2.3", server.url("/editor.zip"))})));
         return install_job(server.url("/catalog.json"));
     };
+}
+
+// An install job of "1.2.3" whose package, described truthfully, is `package`.
+std::function<JobSetup(HttpsServer&)> install_of_archive(std::string package) {
+    return install_of_made([package] { return package; });
 }
 
 // A catalogue of schema 1 for "SorvelEditor" whose releases are `releases` (JSON text).
@@ -205,6 +213,7 @@ std::function<JobSetup(HttpsServer&)> install_of(
 }
 
 std::vector<Case> delivery_cases() {
+    const std::string damaged_archive(message::damaged_archive);
     std::vector<Case> table{
         // The catalogue action.
         {"CatalogueAction",
@@ -630,7 +639,7 @@ std::vector<Case> delivery_cases() {
          std::string(message::entry_escapes)},
         {"BackslashesReadAsSlashes",
          install_of(with_entry(ZipEntry("resources\\more\\notes.txt", "notes"), 6)), ""},
-        {"NotAnArchive", install_of_archive("not an archive"), "", Allowed::system_message},
+        {"NotAnArchive", install_of_archive("not an archive"), damaged_archive},
         {"PackageWithoutTheCommandLineTool", install_of(without("sorvel-cli.exe")),
          with_missing("sorvel-cli.exe")},
         {"RequiredFileThatIsAFolder", install_of([] {
@@ -856,23 +865,109 @@ std::vector<Case> delivery_cases() {
             {"Zip64MarksDeclaringTooMany",
              install_of_archive(with_zip64_marks(zip_archive(with_empty_files(10'001)), 10'001)),
              std::string(message::too_many_entries)},
-            // Without a ZIP64 record the marks are numbers: 65,535 entries.
+            // Marks without a ZIP64 record send .NET looking for one and libzip to read them as
+            // numbers.
             {"Zip64MarksWithoutAZip64Record",
              good_package_ending(ArchiveEnd{.plain_entries = 0xFFFF,
                                             .plain_directory_size = 0xFFFFFFFF,
                                             .plain_directory_offset = 0xFFFFFFFF}),
-             std::string(message::too_many_entries)},
+             damaged_archive},
             // Only the ZIP64 record tells where the directory is: the end record's offset is the
-            // mark, or points at the first local header while its count and size are marks.
+            // mark (as Info-ZIP writes it).
             {"Zip64OffsetMarkOnly",
              good_package_ending(ArchiveEnd{
                  .zip64_entries = 6, .plain_entries = 6, .plain_directory_offset = 0xFFFFFFFF}),
              ""},
+            // An end record's field that is not a mark must be the ZIP64 record's: libzip takes
+            // the ZIP64 record's, .NET the end record's whenever no mark sends it further.
             {"Zip64MarksAndAnEndRecordPointingElsewhere",
              good_package_ending(ArchiveEnd{.zip64_entries = 6,
                                             .plain_directory_size = 0xFFFFFFFF,
                                             .plain_directory_offset = 0}),
+             damaged_archive},
+        });
+
+    // One reading of the package: end records and directories that libzip and .NET read
+    // differently (or one of them not at all) are damaged in both programs, and packages that
+    // real archivers write with ZIP64 end records install.
+    table.insert(
+        table.end(),
+        {
+            {"NoEndRecordInTheTail",
+             good_package_ending(ArchiveEnd{.after_end = std::string(65'536, '\0')}),
+             damaged_archive},
+            // libzip reads the declared directory, .NET reads on into the records after it.
+            {"TwoDirectoriesBackToBack", good_package_ending(ArchiveEnd{.second_directory = 6}),
+             damaged_archive},
+            {"DirectoryOfOneRecordMoreThanDeclared",
+             good_package_ending(ArchiveEnd{.second_directory = 1}), damaged_archive},
+            {"DirectoryOfOneRecordMoreThanTheZip64RecordDeclares",
+             good_package_ending(ArchiveEnd{.zip64_entries = 6, .second_directory = 1}),
+             damaged_archive},
+            // .NET takes the last end record, libzip weighs every one it can read.
+            {"EndRecordInTheCommentOfAnother",
+             good_package_ending(ArchiveEnd{.second_directory = 5,
+                                            .plain_declares = Declared::second,
+                                            .end_in_comment = true}),
+             damaged_archive},
+            {"EndRecordInTheCommentOfAnotherTheOtherWayRound",
+             good_package_ending(ArchiveEnd{.second_directory = 5, .end_in_comment = true}),
+             damaged_archive},
+            // libzip looks for end records one byte further back than .NET: the other end record
+            // moved there, 65,558 bytes before the end.
+            {"OtherEndRecordOneByteBeforeTheTailWindow", install_of_archive([] {
+                 std::string package = with_end(zip_archive(good_package()),
+                                                ArchiveEnd{.second_directory = 5,
+                                                           .plain_declares = Declared::second,
+                                                           .end_in_comment = true});
+                 package.insert(package.size() - 22, std::string(65'514, '\0'));
+                 return package;
+             }()),
+             damaged_archive},
+            // libzip takes the ZIP64 record whenever its locator stands before the end record,
+            // .NET only for a mark.
+            {"Zip64AndEndRecordsDeclaringOtherDirectories",
+             good_package_ending(ArchiveEnd{.zip64_entries = 6,
+                                            .plain_entries = 5,
+                                            .second_directory = 5,
+                                            .plain_declares = Declared::second}),
+             damaged_archive},
+            {"Zip64RecordOfNoEntriesBehindAPlainCount",
+             good_package_ending(ArchiveEnd{.zip64_entries = 0, .plain_entries = 6}),
+             damaged_archive},
+            {"CountMarkBesideANumber",
+             good_package_ending(
+                 ArchiveEnd{.zip64_entries = 6, .plain_entries = 6, .plain_disk_entries = 0xFFFF}),
+             damaged_archive},
+            {"EndRecordCountsThatDiffer", good_package_ending(ArchiveEnd{.plain_disk_entries = 5}),
+             damaged_archive},
+            // .NET refuses an entry on another disk, libzip does not look.
+            {"DirectoryRecordOnDisk1",
+             install_of(with_entry(ZipEntry("other-disk.txt", "x").on_disk(1), 6)),
+             damaged_archive},
+            {"OffsetMarkWithoutAZip64Record",
+             good_package_ending(ArchiveEnd{.plain_directory_offset = 0xFFFFFFFF}),
+             damaged_archive},
+            {"Zip64LocatorTwentyFourBytesBeforeTheEndRecord",
+             good_package_ending(ArchiveEnd{.zip64_entries = 6,
+                                            .plain_directory_size = 0xFFFFFFFF,
+                                            .plain_directory_offset = 0xFFFFFFFF,
+                                            .before_end = "gap!"}),
+             damaged_archive},
+            // End-record signatures in an entry's data that no reader could take: text, and a
+            // record on disk 0 whose directory offset holds a local header.
+            {"EndRecordSignaturesInAnEntry",
+             install_of(with_entry(
+                 ZipEntry("stray.bin", std::string("PK\x05\x06", 4) + " text; " +
+                                           std::string("PK\x05\x06\0\0\0\0\x01\0\x01\0\x2e\0\0\0"
+                                                       "\0\0\0\0\0\0",
+                                                       22)),
+                 6)),
              ""},
+            {"WrittenByInfoZipWithZip64",
+             install_of_made([] { return info_zip_package(good_package()); }), ""},
+            {"WrittenByPythonZipfileWithZip64",
+             install_of_made([] { return python_zipfile_package(good_package()); }), ""},
         });
 
     // Entry names and kinds the script refuses.
