@@ -43,11 +43,12 @@ inline void set_record_target(const std::string& path) {
 }
 
 // The texts the recorder wrote to `path` (its working folder, then its arguments), waiting up
-// to 20 seconds for the file to appear; none when it never does.
+// to a minute for the file to appear (a guard against a hang: a process start under wine on a
+// loaded machine takes seconds); none when it never does.
 inline std::optional<std::vector<std::string>> wait_for_record(const std::string& path) {
     // A record holds at least the child's folder; under wine a record just renamed into place
     // can read empty for a moment, so an empty read is tried again.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (;;) {
         if (std::filesystem::exists(utf8_path(path))) {
             std::ifstream in(utf8_path(path), std::ios::binary);
