@@ -92,8 +92,8 @@ inline constexpr std::chrono::seconds child_end_limit{60};
 // waited for gives an error too.
 [[nodiscard]] inline std::expected<int, std::string> wait_for_child_status(
     pid_t child, std::chrono::milliseconds limit = child_end_limit) {
-    const std::string name = "process " + std::to_string(child);
     if (child < 0) return std::unexpected("no process to wait for");
+    const std::string name = "process " + std::to_string(child);
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         int status = 0;
