@@ -25,22 +25,26 @@ function(sorvel_window_tests target prefix)
         set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
         return()
     endif()
-    # The time-out only ends a hung test: a sanitized build on a loaded machine takes minutes.
     set(on_display
         FIXTURES_REQUIRED test_display
-        TIMEOUT 180
         ENVIRONMENT "SORVEL_TEST_DISPLAY_FILE=${SORVEL_TEST_DISPLAY_STATE}/display")
+    # The time-outs only end a hung test: a sanitized build on a loaded machine takes minutes. A
+    # desktop walk waits for other programs several times, each wait bounded by a minute (the
+    # walks' limit and a child's end limit), and fails with a message at that bound: its time-out
+    # leaves room for several such failures before CTest's kill.
+    set(window_timeout 180)
+    set(walk_timeout 600)
     if(NOT arg_DESKTOP)
         gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${prefix}"
-            PROPERTIES ${on_display} LABELS window)
+            PROPERTIES ${on_display} TIMEOUT ${window_timeout} LABELS window)
         return()
     endif()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${prefix}"
         TEST_FILTER "-${arg_DESKTOP}"
-        PROPERTIES ${on_display} LABELS window)
+        PROPERTIES ${on_display} TIMEOUT ${window_timeout} LABELS window)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${prefix}"
         TEST_FILTER "${arg_DESKTOP}" TEST_LIST ${target}_desktop_walks
-        PROPERTIES ${on_display} RUN_SERIAL TRUE)
+        PROPERTIES ${on_display} TIMEOUT ${walk_timeout} RUN_SERIAL TRUE)
     # Two labels do not pass through discovery's properties (it splits the list): they are set
     # on the discovered tests by a file read after them.
     set(labels "${CMAKE_CURRENT_BINARY_DIR}/${target}_desktop_labels.cmake")

@@ -162,7 +162,9 @@ TEST(WatchedProcess, PolledEndIsSeenAndDroppingARunningProcessEndsIt) {
     auto process = fs::WatchedProcess::start(recorder_program(), quick);
     ASSERT_TRUE(process.has_value());
     std::optional<std::uint32_t> code;
-    for (int i = 0; i < 2000 && !code; ++i) {
+    // Looks for a minute at least: a guard against a hang, far beyond a process start under wine
+    // on a loaded machine.
+    for (int i = 0; i < 6000 && !code; ++i) {
         const auto looked = process->try_exit_code();
         ASSERT_TRUE(looked.has_value());
         code = *looked;

@@ -37,7 +37,8 @@ protected:
         // A walk that stopped early leaves no program behind.
         if (hub_pid > 0) {
             ::kill(hub_pid, SIGKILL);
-            test::wait_for_child(hub_pid);
+            // Killed: how it ended tells nothing.
+            (void)test::wait_for_child_status(hub_pid);
         }
     }
 
@@ -55,11 +56,12 @@ protected:
         }
         return hub_pid > 0 ? hub_window() : "";
     }
-    // Waits for the hub program's end: its exit code (-1 when it did not exit by itself).
-    int hub_exit_code() {
-        const int code = test::wait_for_child(hub_pid);
+    // Waits for the hub program's end, at most test::child_end_limit: how it ended ("exit code
+    // 0", "signal 15"), or that it was killed at the limit.
+    std::string hub_end() {
+        const std::string end = test::child_end_text(test::wait_for_child_status(hub_pid));
         hub_pid = -1;
-        return code;
+        return end;
     }
 
     // Whether the hub program still runs.
@@ -102,15 +104,16 @@ std::string file_identity(const std::string& path) {
            std::to_string(status.st_mtim.tv_nsec);
 }
 
-// The preferences as saved, once they satisfy `wanted`; looks every 50 ms for at most 5 s (the
-// hub saves a change a little more than 600 ms after it).
+// The preferences as saved, once they satisfy `wanted` (the hub saves a change a little more
+// than 600 ms after it); none when they do not within the walks' limit.
 std::optional<studio::Preferences> saved_preferences_once(
     const std::function<bool(const studio::Preferences&)>& wanted) {
-    for (int look = 0; look < 100; ++look) {
-        if (auto saved = studio::load_preferences(); saved && wanted(*saved)) return *saved;
-        std::this_thread::sleep_for(50ms);
-    }
-    return std::nullopt;
+    std::optional<studio::Preferences> found;
+    eventually([&] {
+        if (auto saved = studio::load_preferences(); saved && wanted(*saved)) found = *saved;
+        return found.has_value();
+    });
+    return found;
 }
 
 TEST_F(DesktopClosing, ASettingsChangeMade100MillisecondsBeforeAltF4IsSaved) {
@@ -129,9 +132,13 @@ TEST_F(DesktopClosing, ASettingsChangeMade100MillisecondsBeforeAltF4IsSaved) {
     ASSERT_TRUE(saved_preferences_once([](const studio::Preferences& p) {
         return p.appearance.active.name == "Warm Dark";
     })) << "the settings window did not save the preset";
-    // "Compact spacing", and the window manager's close 100 ms later, once the hub has drawn the
-    // change.
-    point_at(hub, 379, 286);
+    // "Compact spacing", once the hub has drawn it hovered (so that the change awaited below is
+    // the click's, not the hover's, however slowly the hub draws), and the window manager's close
+    // 100 ms after the click, once the hub has drawn the change.
+    const std::uint32_t plain = window_pixel(hub, 379, 286).value_or(0);
+    xdotool({"mousemove", "--window", hub, "379", "286"});
+    ASSERT_TRUE(wait_for_pixel(hub, 379, 286, [&](std::uint32_t p) { return p != plain; }))
+        << "the hub did not draw the box hovered";
     const std::uint32_t unchecked = window_pixel(hub, 379, 286).value_or(0);
     xdotool({"click", "1"});
     const auto clicked = std::chrono::steady_clock::now();
@@ -139,7 +146,7 @@ TEST_F(DesktopClosing, ASettingsChangeMade100MillisecondsBeforeAltF4IsSaved) {
         << "the click did not change the box";
     std::this_thread::sleep_until(clicked + 100ms);
     xdotool({"key", "alt+F4"});
-    EXPECT_EQ(hub_exit_code(), 0) << scratch.read("hub.log");
+    EXPECT_EQ(hub_end(), "exit code 0") << scratch.read("hub.log");
     const auto saved = studio::load_preferences();
     ASSERT_TRUE(saved) << saved.error();
     EXPECT_TRUE(saved->compact);
@@ -164,7 +171,7 @@ void DesktopClosing::end_a_second_after_a_resize(const std::vector<int>& signals
     ASSERT_NE(place.find("Geometry: 1300x850"), std::string::npos) << place;
     std::this_thread::sleep_until(resized + 1s);
     for (const int signal_number : signals) ::kill(hub_pid, signal_number);
-    EXPECT_EQ(hub_exit_code(), 0) << scratch.read("hub.log");
+    EXPECT_EQ(hub_end(), "exit code 0") << scratch.read("hub.log");
     EXPECT_NE(scratch.read("config/Sorvel Editor Hub/ui-state.ini")
                   .find("[Sorvel][Window]\nPos=100,80\nSize=1300,850\nMaximized=0\n"),
               std::string::npos)
@@ -177,7 +184,7 @@ void DesktopClosing::end_a_second_after_a_resize(const std::vector<int>& signals
     ASSERT_FALSE(hub.empty()) << scratch.read("hub.log");
     EXPECT_EQ(place_of(hub), place);
     ::kill(hub_pid, SIGTERM);
-    EXPECT_EQ(hub_exit_code(), 0) << scratch.read("hub.log");
+    EXPECT_EQ(hub_end(), "exit code 0") << scratch.read("hub.log");
 }
 
 TEST_F(DesktopClosing, SigtermASecondAfterAResizeExitsWithZeroAndTheNextStartKeepsThePlace) {
@@ -210,7 +217,7 @@ TEST_F(DesktopClosing, ASignalIgnoredAtTheStartLeavesTheHubRunning) {
         })) << "the settings window did not open";
         EXPECT_TRUE(hub_running());
         xdotool({"key", "alt+F4"});
-        EXPECT_EQ(hub_exit_code(), 0) << scratch.read("hub.log");
+        EXPECT_EQ(hub_end(), "exit code 0") << scratch.read("hub.log");
     }
 }
 
@@ -233,44 +240,56 @@ protected:
         return eventually([&] { return std::filesystem::exists(scratch.path(name)); });
     }
 
-    // Waits until no signal sent to the program is pending any more: it has taken them, whatever
-    // it did with them.
-    bool signals_taken() const {
-        return eventually([&] {
-            std::ifstream status("/proc/" + std::to_string(hub_pid) + "/status");
-            for (std::string line; std::getline(status, line);) {
-                if (line == "ShdPnd:\t0000000000000000") return true;
-            }
-            return false;
-        });
+    // Which of the signals in `signals` (a mask, bit n - 1 for signal n) are sent to the program
+    // and not yet taken by it, as /proc shows its pending signals; none when they cannot be read.
+    std::optional<std::uint64_t> pending(std::uint64_t signals) const {
+        std::ifstream status("/proc/" + std::to_string(hub_pid) + "/status");
+        const std::string field = "ShdPnd:\t";
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with(field))
+                return std::stoull(line.substr(field.size()), nullptr, 16) & signals;
+        }
+        return std::nullopt;
     }
 };
 
+constexpr std::uint64_t signal_bit(int signal_number) {
+    return std::uint64_t{1} << (signal_number - 1);
+}
+
 TEST_F(HeldClose, RequestsWithinASecondOfTheFirstLeaveTheCloseToEnd) {
-    const auto first = std::chrono::steady_clock::now();
-    // A session's end and a doubled Ctrl+C, all taken by the program within the second (the
-    // program's watch takes them at once, whatever its window's loop is doing).
+    // A session's end and a doubled Ctrl+C, sent back to back: the program's watch takes them one
+    // after the other, whatever its window's loop is doing, and however late it comes to the
+    // first. The walk tells that it took them all within the second from the last look that
+    // found all three waiting (before the signals were sent, when no look did) to the first look
+    // that found none.
+    const std::uint64_t sent = signal_bit(SIGTERM) | signal_bit(SIGHUP) | signal_bit(SIGINT);
+    auto none_taken = std::chrono::steady_clock::now();
     ::kill(hub_pid, SIGTERM);
     ::kill(hub_pid, SIGHUP);
     ::kill(hub_pid, SIGINT);
-    ASSERT_TRUE(signals_taken());
-    ASSERT_LT(std::chrono::steady_clock::now() - first, 1s) << "the walk was too slow to tell";
+    ASSERT_TRUE(eventually([&] {
+        const auto looked = std::chrono::steady_clock::now();
+        const auto waiting = pending(sent);
+        if (waiting == sent) none_taken = looked;
+        return waiting == 0u;
+    })) << "the program did not take the signals";
+    ASSERT_LT(std::chrono::steady_clock::now() - none_taken, 1s) << "the walk was too slow to tell";
     ASSERT_TRUE(appears("closing"));
     EXPECT_TRUE(hub_running());
     std::ofstream(scratch.path("release")) << "release";
-    EXPECT_EQ(hub_exit_code(), 0) << scratch.read("held.log");
+    EXPECT_EQ(hub_end(), "exit code 0") << scratch.read("held.log");
 }
 
 TEST_F(HeldClose, ARequestMoreThanASecondAfterTheFirstEndsTheProgramAtOnce) {
-    const auto first = std::chrono::steady_clock::now();
     ::kill(hub_pid, SIGTERM);
-    ASSERT_TRUE(appears("closing"));
-    std::this_thread::sleep_until(first + 1200ms);
+    // The program took the request before its close began: a second request sent more than a
+    // second after the walk saw the close begin reaches it more than a second after the first,
+    // however late it took the first.
+    ASSERT_TRUE(appears("closing")) << scratch.read("held.log");
+    std::this_thread::sleep_for(1200ms);
     ::kill(hub_pid, SIGTERM);
-    const auto status = test::wait_for_child_status(hub_pid);
-    hub_pid = -1;
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+    EXPECT_EQ(hub_end(), "signal " + std::to_string(SIGTERM)) << scratch.read("held.log");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -25,9 +24,16 @@
 
 namespace sorvel::hub {
 
+// How long a walk waits for what another program does (a window that shows, a pixel it draws,
+// a file it writes, xdotool's own waits) before it fails: a guard against a hang, far beyond
+// what these take on a loaded machine, and well within the walks' CTest time-out.
+inline constexpr std::chrono::seconds walk_wait_limit{60};
+
 // xdotool with the arguments; its output without the final line feed ("" when it failed).
 inline std::string xdotool(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"20", "/usr/bin/xdotool"});  // never waits forever
+    // Never waits forever: `timeout` ends it at the walks' limit.
+    arguments.insert(arguments.begin(),
+                     {std::to_string(walk_wait_limit.count()), "/usr/bin/xdotool"});
     auto ran = platform::run_for_output("/usr/bin/timeout", arguments);
     if (!ran || ran->exit_code != 0) return "";
     std::string output = std::move(ran->output);
@@ -64,15 +70,17 @@ inline std::optional<std::uint32_t> window_pixel(const std::string& window, int 
     return pixel;
 }
 
-// Waits until `done` holds, looking every 20 ms for at most 20 s: the walks' way to wait for what
-// another program does. Whether it came to hold.
-inline bool eventually(const std::function<bool()>& done) {
+// Waits until `done` holds, looking every 20 ms for at most `limit`: the walks' way to wait for
+// what another program does. Whether it came to hold.
+inline bool eventually(const std::function<bool()>& done,
+                       std::chrono::milliseconds limit = walk_wait_limit) {
     using namespace std::chrono_literals;
-    for (int look = 0; look < 1000; ++look) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
         if (done()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(20ms);
     }
-    return false;
 }
 
 // Waits until a pixel of the window satisfies `wanted`: the way to see from outside a program that
@@ -89,25 +97,24 @@ inline bool wait_for_pixel(const std::string& window, int x, int y,
 class WindowManager {
 public:
     explicit WindowManager(const test::ScratchFolder& scratch) {
-        // openbox runs its start-up command once it manages the screen; the command's write to
-        // the pipe is what the test waits for.
+        // openbox runs its start-up command once it manages the screen; the file that the
+        // command writes is what the test waits for.
         const std::string ready = scratch.path("window-manager-ready");
-        ::mkfifo(ready.c_str(), 0600);
         test::ChildOptions options;
         options.arguments = {"--sm-disable", "--startup",
                              "/bin/sh -c 'echo ready > " + ready + "'"};
         options.error_file = scratch.path("openbox.log");
         pid_ = test::start_child("/usr/bin/openbox", options);
-        if (pid_ > 0) {
-            std::string line;
-            std::ifstream(ready) >> line;
-            ready_ = line == "ready";
-        }
+        ready_ = pid_ > 0 && eventually([&] {
+                     std::string line;
+                     return std::getline(std::ifstream(ready), line) && line == "ready";
+                 });
     }
     ~WindowManager() {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
-            test::wait_for_child(pid_);
+            const auto ended = test::wait_for_child_status(pid_);
+            EXPECT_TRUE(ended) << "the window manager: " << ended.error();
         }
         // openbox leaves the root window's pointer to its check window behind; GLFW's start-up
         // then follows it to a window that is gone and fails, so the display is left as found.
@@ -136,7 +143,9 @@ protected:
         preferences.projects_root = scratch.path("projects");
         preferences.install_root = scratch.path("editors");
         ASSERT_TRUE(studio::save_preferences(preferences));
-        ASSERT_TRUE(window_manager.ready()) << scratch.read("openbox.log");
+        ASSERT_TRUE(window_manager.ready())
+            << "the window manager did not start within " << walk_wait_limit.count() << " s\n"
+            << scratch.read("openbox.log");
     }
 
     test::ScratchFolder scratch;

@@ -5,6 +5,7 @@
 // hub's frames, never for a time.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <signal.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -25,6 +26,7 @@
 #include "testing/base/scratch_folder.hpp"
 #include "testing/hub/studio_fixture.hpp"
 #include "testing/images/decode_image.hpp"
+#include "testing/processes/process_support.hpp"
 #include "ui/image_file.hpp"
 
 namespace sorvel::hub {
@@ -55,7 +57,7 @@ public:
     }
     // Waits for a frame after the first `after` frames that satisfies `wanted`; false when the
     // hub's window closed first, or the hub drew `budget` frames without one (it draws one every
-    // 50 ms while walked, so the walk never hangs).
+    // 50 ms while walked), or drew none for the walks' limit (its loop is held).
     bool wait_for(std::size_t after, const std::function<bool(const Shown&)>& wanted,
                   std::size_t budget = 200) {
         std::unique_lock lock(mutex_);
@@ -64,13 +66,14 @@ public:
                 if (wanted(frames_[i])) return true;
             }
             if (closed_ || frames_.size() >= after + budget) return false;
-            changed_.wait(lock);
+            if (changed_.wait_for(lock, walk_wait_limit) == std::cv_status::timeout) return false;
         }
     }
-    // Waits for `count` more frames after the first `after`.
+    // Waits for `count` more frames after the first `after`, at most the walks' limit.
     bool wait_frames(std::size_t after, std::size_t count) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return closed_ || frames_.size() >= after + count; });
+        changed_.wait_for(lock, walk_wait_limit,
+                          [&] { return closed_ || frames_.size() >= after + count; });
         return frames_.size() >= after + count;
     }
     void close() {
@@ -130,6 +133,14 @@ private:
     bool screenshot_asked_ = false;
 };
 
+// Ends the file dialogs (zenity) that the hub in this process has open: a dialog holds the hub's
+// loop until it ends, so a walk that could not close one ends it and fails rather than hangs.
+void end_open_dialogs() {
+    for (const test::ChildProcess& child : test::child_processes()) {
+        if (child.name == "zenity") ::kill(child.pid, SIGKILL);
+    }
+}
+
 // The whole of a small text file ("" when it cannot be read).
 std::string file_text(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -175,7 +186,10 @@ TEST_F(DesktopWalk, FileDialogsBelongToTheHubAndClicksMadeMeanwhileAreDropped) {
         xdotool({"click", "1"});
         dialog = xdotool(
             {"search", "--sync", "--onlyvisible", "--name", "^Locate project.sorvel.json$"});
-        if (dialog.empty()) return;
+        if (dialog.empty()) {
+            end_open_dialogs();
+            return;
+        }
         dialog_command = file_text("/proc/" + xdotool({"getwindowpid", dialog}) + "/cmdline");
         if (auto ran = platform::run_for_output(
                 "/usr/bin/xprop", std::vector<std::string>{"-id", dialog, "WM_TRANSIENT_FOR"})) {
@@ -192,6 +206,7 @@ TEST_F(DesktopWalk, FileDialogsBelongToTheHubAndClicksMadeMeanwhileAreDropped) {
         xdotool({"windowactivate", "--sync", dialog, "key", "Escape"});
         // The hub draws again once the dialog has closed, and its settling frames come.
         redrawn = log.wait_frames(frames_before_close, 4);
+        if (!redrawn) end_open_dialogs();
     });
     ASSERT_FALSE(hub.empty());
     ASSERT_FALSE(dialog.empty()) << "the dialog did not open";
@@ -206,7 +221,7 @@ TEST_F(DesktopWalk, FileDialogsBelongToTheHubAndClicksMadeMeanwhileAreDropped) {
     char dialog_hex[32] = {};
     std::snprintf(dialog_hex, sizeof dialog_hex, "0x%lx", std::stoul(dialog));
     EXPECT_LT(stacking.find(hub_hex), stacking.find(dialog_hex)) << stacking;
-    EXPECT_TRUE(redrawn);
+    EXPECT_TRUE(redrawn) << "the hub did not draw again once the dialog was to close";
     ASSERT_GT(frames.size(), frames_before_close);
     for (std::size_t i = frames_before_close; i < frames.size(); ++i) {
         EXPECT_EQ(frames[i].page, HubPage::Projects) << "frame " << i;

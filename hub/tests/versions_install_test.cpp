@@ -71,9 +71,10 @@ protected:
     // A click a little inside the item whose top edge find_item gave.
     void click(float x, float top) { frames.click(app, x, top + 8); }
 
-    // Frames every 100 ms, as the page frame asks for while a job runs, until the job ends.
+    // Frames every 100 ms, as the page frame asks for while a job runs, until the job ends (a
+    // minute at most: a guard against a hang, far beyond a loaded machine's run of the job).
     void run_job_to_its_end() {
-        const auto end = std::chrono::steady_clock::now() + 20s;
+        const auto end = std::chrono::steady_clock::now() + 60s;
         while (app.task && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(20ms);
             frames.advance(100ms);

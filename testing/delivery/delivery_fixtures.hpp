@@ -116,9 +116,13 @@ inline bool holds_job_folder(const std::string& folder) {
     return static_cast<bool>(error);
 }
 
+// How long the tests wait for what a job's process and its worker do: a guard against a hang,
+// far beyond what a process start takes on a loaded machine (seconds under wine).
+inline constexpr std::chrono::seconds job_wait_limit{60};
+
 // Checks `done` every 10 ms until it holds or `limit` has passed; whether it held.
 template <class Done>
-bool wait_until(Done done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+bool wait_until(Done done, std::chrono::milliseconds limit = job_wait_limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
@@ -129,7 +133,7 @@ bool wait_until(Done done, std::chrono::milliseconds limit = std::chrono::second
 
 // Polls the task until its outcome arrives (at most `limit`).
 [[nodiscard]] inline std::optional<DeliveryOutcome> wait_for_outcome(
-    DeliveryTask& task, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    DeliveryTask& task, std::chrono::milliseconds limit = job_wait_limit) {
     std::optional<DeliveryOutcome> outcome;
     wait_until([&] { return (outcome = poll_delivery_outcome(task)).has_value(); }, limit);
     return outcome;

@@ -1,19 +1,25 @@
 // Tests' and benchmarks' child processes (POSIX): a program started with arguments, changed
-// environment variables and a working folder; its standard error kept.
+// environment variables and a working folder; its standard error kept; its end waited for with a
+// bound, past which it is killed.
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <expected>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -76,31 +82,60 @@ inline pid_t start_child(const std::string& program, const ChildOptions& options
     return child;
 }
 
-// How the child ended: waitpid's status, none when it cannot be waited for.
-inline std::optional<int> wait_for_child_status(pid_t child) {
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return std::nullopt;
-    return status;
+// How long a test waits for a child's end before it counts as hung: a guard against a hang, far
+// beyond what the children (the hub program, the window programs, the window manager) take to
+// end on a loaded machine, and within the CTest time-outs of the tests that wait.
+inline constexpr std::chrono::seconds child_end_limit{60};
+
+// How the child ended, waited for at most `limit`: waitpid's status. A child still running at
+// the limit is killed (SIGKILL) and collected, and the error says so; a child that cannot be
+// waited for gives an error too.
+[[nodiscard]] inline std::expected<int, std::string> wait_for_child_status(
+    pid_t child, std::chrono::milliseconds limit = child_end_limit) {
+    if (child < 0) return std::unexpected("no process to wait for");
+    const std::string name = "process " + std::to_string(child);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child) return status;
+        if (ended < 0) return std::unexpected(name + " cannot be waited for: " + strerror(errno));
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return std::unexpected(
+                name + " was killed at the limit: still running after " +
+                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) +
+                " s");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
-// The child's exit code; -1 when it did not exit by itself.
-inline int wait_for_child(pid_t child) {
-    const auto status = wait_for_child_status(child);
-    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+// A child's end as a test compares it: "exit code N", "signal N", or the waiting's error.
+inline std::string child_end_text(const std::expected<int, std::string>& status) {
+    if (!status) return status.error();
+    if (WIFEXITED(*status)) return "exit code " + std::to_string(WEXITSTATUS(*status));
+    if (WIFSIGNALED(*status)) return "signal " + std::to_string(WTERMSIG(*status));
+    return "status " + std::to_string(*status);
 }
 
-// Runs the child to its end.
-inline ChildResult run_child(const std::string& program, ChildOptions options) {
+// Runs the child to its end, at most `limit`: a child still running then is killed, and the
+// result's error output ends with a line that says so.
+inline ChildResult run_child(const std::string& program, ChildOptions options,
+                             std::chrono::milliseconds limit = child_end_limit) {
     char error_name[] = "/tmp/sorvel-child-stderr-XXXXXX";
     const int error_fd = mkstemp(error_name);
     if (error_fd >= 0) close(error_fd);
     if (options.error_file.empty() && error_fd >= 0) options.error_file = error_name;
     ChildResult result;
-    result.exit_code = wait_for_child(start_child(program, options));
+    const auto status = wait_for_child_status(start_child(program, options), limit);
+    if (status && WIFEXITED(*status)) result.exit_code = WEXITSTATUS(*status);
     std::ifstream in(options.error_file);
     std::ostringstream text;
     text << in.rdbuf();
     result.error_output = text.str();
+    if (!status) result.error_output += "\n(" + status.error() + ")\n";
     if (error_fd >= 0) unlink(error_name);
     return result;
 }

@@ -194,15 +194,23 @@ pid_t DeliveryJob::start(Program program, bool use_fixtures) {
     return pid;
 }
 
-int DeliveryJob::wait(pid_t pid) {
-    // PowerShell takes a second or more to start on a busy machine.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+std::chrono::seconds run_deadline() {
+    return std::chrono::seconds(SORVEL_DELIVERY_RUN_DEADLINE);
+}
+
+std::string program_name(Program program) {
+    return program == Program::script ? "the delivery script under pwsh" : "sorvel-delivery-worker";
+}
+
+int DeliveryJob::wait(pid_t pid, const std::string& what) {
+    const auto deadline = std::chrono::steady_clock::now() + run_deadline();
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid);
             ::waitpid(pid, &status, 0);
-            return -1;
+            throw std::runtime_error(what + " was killed at the deadline: still running after " +
+                                     std::to_string(run_deadline().count()) + " s");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -214,7 +222,7 @@ void DeliveryJob::kill(pid_t pid) {
 }
 
 int DeliveryJob::run(Program program, bool use_fixtures) {
-    return wait(start(program, use_fixtures));
+    return wait(start(program, use_fixtures), program_name(program));
 }
 
 bool progress_reaches(const DeliveryJob& job, const std::string& text, std::chrono::seconds limit) {

@@ -56,8 +56,8 @@ public:
     // Writes the fixture folder's "catalog.json" and "editor.zip".
     void write_fixtures(const std::string& envelope, const std::string& package = "");
 
-    // Runs the program to its end (60 s at most) and gives its exit code; with fixtures from the
-    // fixture folder when `use_fixtures`.
+    // Runs the program to its end and gives its exit code; with fixtures from the fixture folder
+    // when `use_fixtures`. A run still going at run_deadline() is killed and throws (see wait).
     int run(bool use_fixtures = false) { return run(Program::worker, use_fixtures); }
     int run(Program program, bool use_fixtures = false);
     // Starts the program without waiting: the worker with "-Request" and the request's path, the
@@ -65,9 +65,10 @@ public:
     // Its standard output goes to the null device.
     pid_t start(bool use_fixtures = false) { return start(Program::worker, use_fixtures); }
     pid_t start(Program program, bool use_fixtures = false);
-    // Waits for a started program; its exit code, or -1 when it had to be killed or was ended by
-    // a signal.
-    static int wait(pid_t pid);
+    // Waits for a started program (`what` names it in a failure); its exit code, or -1 when it
+    // was ended by a signal. A program still running at run_deadline() after the wait began is
+    // hung: it is killed, and a std::runtime_error saying so ends the test that waited.
+    static int wait(pid_t pid, const std::string& what = "the started delivery program");
     // Ends a started program at once, as the hub's cancel does. Each program runs in a process
     // group of its own, which this ends whole: the pwsh that .NET's tool installation provides
     // is a launcher that runs PowerShell as its child.
@@ -93,9 +94,18 @@ private:
     platform::TempFolder fixtures_;
 };
 
-// Waits until the job's progress file reads `text`, or `limit` has passed; whether it did.
+// How long a program run may take before it counts as hung (SORVEL_DELIVERY_RUN_DEADLINE in the
+// top CMakeLists.txt): minutes, a guard against a hang rather than a measure of speed.
+std::chrono::seconds run_deadline();
+
+// What a program under test is called in the harness's messages.
+std::string program_name(Program program);
+
+// Waits until the job's progress file reads `text`, or `limit` has passed; whether it did. The
+// default suits the native program, which writes its first progress within a second even on a
+// loaded machine; a wait for the script's progress passes run_deadline().
 bool progress_reaches(const DeliveryJob& job, const std::string& text,
-                      std::chrono::seconds limit = std::chrono::seconds(5));
+                      std::chrono::seconds limit = std::chrono::seconds(60));
 
 // A new folder in the system's temporary folder, removed when dropped.
 platform::TempFolder make_temp_folder(const char* prefix);

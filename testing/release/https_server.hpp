@@ -1,5 +1,6 @@
 // A loopback HTTPS server inside the tests: 127.0.0.1 on a port the system picks, one thread per
-// connection, fixed responses by exact path, and a bounded lifetime (it stops by itself).
+// connection, fixed responses by exact path, and a bounded lifetime (it stops by itself; the
+// default outlasts every test that it serves, so that only a server whose test hung meets it).
 #pragma once
 
 #include <openssl/ssl.h>
@@ -46,7 +47,7 @@ Response body_of(std::string body);
 class HttpsServer {
 public:
     explicit HttpsServer(const ServerIdentity& identity,
-                         std::chrono::seconds lifetime = std::chrono::seconds(40));
+                         std::chrono::seconds lifetime = std::chrono::minutes(15));
     ~HttpsServer();
     HttpsServer(const HttpsServer&) = delete;
     HttpsServer& operator=(const HttpsServer&) = delete;

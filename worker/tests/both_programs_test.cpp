@@ -29,7 +29,6 @@ namespace sorvel::worker::testing {
 namespace {
 
 namespace message = delivery::script_message;
-using namespace std::chrono_literals;
 
 // What a program left behind, with the job folder's path written "<job>", the installation
 // folder's "<install>" and the random part of a staging folder's name "*".
@@ -130,7 +129,7 @@ protected:
 
 TEST_P(ScriptAndWorker, LeaveTheSame) {
     const Case& c = GetParam();
-    HttpsServer server(test_pki().trusted_server, 120s);
+    HttpsServer server(test_pki().trusted_server);
     const JobSetup setup = c.setup(server);
     const Left worker = run_case(Program::worker, setup);
     const Left script = run_case(Program::script, setup);
@@ -171,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Delivery, ScriptAndWorker, ::testing::ValuesIn(delivery
 class ScriptAndWorkerKilled : public ScriptAndWorker {};
 
 TEST_F(ScriptAndWorkerKilled, MidDownloadLeaveTheSame) {
-    HttpsServer server(test_pki().trusted_server, 120s);
+    HttpsServer server(test_pki().trusted_server);
     JobSetup setup = install_of(good_package(), {}, "1.2.3", [](const std::string& package) {
         Response stalled = body_of(package);
         stalled.stall_after = 100;
@@ -181,7 +180,7 @@ TEST_F(ScriptAndWorkerKilled, MidDownloadLeaveTheSame) {
         DeliveryJob job;
         job.write_request(setup.action, setup.url, setup.version);
         const pid_t pid = job.start(program);
-        EXPECT_TRUE(progress_reaches(job, "Downloaded 0 MB", 60s));
+        EXPECT_TRUE(progress_reaches(job, "Downloaded 0 MB", run_deadline()));
         DeliveryJob::kill(pid);
         EXPECT_EQ(DeliveryJob::wait(pid), -1);
         EXPECT_EQ(folder_names(job.sandbox()), std::vector<std::string>{});

@@ -27,7 +27,6 @@
 namespace sorvel::worker::testing {
 namespace {
 
-using namespace std::chrono_literals;
 using delivery::test::failure_text;
 using delivery::test::wait_for_outcome;
 using delivery::test::wait_until;
@@ -77,7 +76,7 @@ protected:
     // The job folder of a task, and whether it is gone (the worker removes it after sending).
     static bool job_folder_removed(const delivery::DeliveryTask& task) {
         const std::string folder = platform::parent_path(task.progress_path()).value_or("");
-        return wait_until([&] { return !platform::exists(folder).value_or(true); }, 5s);
+        return wait_until([&] { return !platform::exists(folder).value_or(true); });
     }
 
     sorvel::test::ScopedEnvironment environment;
@@ -129,7 +128,7 @@ TEST_F(WorkerThroughHub, CancelOnAStalledDownload) {
     stalled.stall_after = 100;
     server.route("/editor.zip", stalled);
     auto task = start(server, "1.2.3");
-    wait_until([&] { return delivery::read_delivery_progress(task) == "Downloaded 0 MB"; }, 10s);
+    wait_until([&] { return delivery::read_delivery_progress(task) == "Downloaded 0 MB"; });
     EXPECT_EQ(delivery::read_delivery_progress(task), "Downloaded 0 MB");
     const std::string folder = platform::parent_path(task.progress_path()).value_or("");
     EXPECT_TRUE(process_mentions(folder));

@@ -305,8 +305,9 @@ TEST_F(DeliveryJobTest, SupportedCatalogueIsHandedOver) {
 
 // ---- Cancel and drop ----------------------------------------------------------------------
 
-// A job that reports its process id and then runs for a long (bounded) time.
-const StandIn long_job{"pid pid.txt\nsleep 30000\nexit 0\n"};
+// A job that reports its process id and then runs for five minutes: far longer than the tests'
+// waits (job_wait_limit), so that while they wait only a cancel or a drop ends it.
+const StandIn long_job{"pid pid.txt\nsleep 300000\nexit 0\n"};
 
 // Waits for the long job's process id.
 std::string pid_of(const DeliveryTask& task) {
@@ -326,8 +327,8 @@ TEST_F(DeliveryJobTest, CancelEndsTheProcessAndRemovesTheFolder) {
     const std::string pid = pid_of(*task);
     ASSERT_FALSE(pid.empty());
     cancel_delivery_job(*task);
-    // Well within the stand-in's 30 seconds: the worker ends the process itself.
-    const auto outcome = wait_for_outcome(*task, std::chrono::seconds(10));
+    // Well within the stand-in's five minutes: the worker ends the process itself.
+    const auto outcome = wait_for_outcome(*task);
     EXPECT_EQ(failure_text(outcome), cancellation_message);
     EXPECT_TRUE(process_gone(pid));
     EXPECT_TRUE(wait_until([&] { return is_empty_folder(scratch.path()); }));
@@ -337,8 +338,7 @@ TEST_F(DeliveryJobTest, CancelRightAfterTheStart) {
     auto task = start(long_job);
     ASSERT_TRUE(task.has_value()) << task.error();
     cancel_delivery_job(*task);
-    EXPECT_EQ(failure_text(wait_for_outcome(*task, std::chrono::seconds(10))),
-              cancellation_message);
+    EXPECT_EQ(failure_text(wait_for_outcome(*task)), cancellation_message);
     EXPECT_TRUE(wait_until([&] { return is_empty_folder(scratch.path()); }));
 }
 
@@ -348,8 +348,7 @@ TEST_F(DeliveryJobTest, DropWithoutCancelEndsTheProcess) {
     const std::string pid = pid_of(*task);
     ASSERT_FALSE(pid.empty());
     drop_delivery_task(std::move(*task));
-    EXPECT_TRUE(
-        wait_until([&] { return is_empty_folder(scratch.path()); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(wait_until([&] { return is_empty_folder(scratch.path()); }));
     EXPECT_TRUE(process_gone(pid));
 }
 
