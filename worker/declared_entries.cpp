@@ -228,11 +228,9 @@ bool consistent(const PackageBytes& bytes, std::uint64_t end_at, const Fields& e
     if (!zip64) return std::unexpected(zip64.error());
     if (zip64->locator == Locator::broken) return std::nullopt;
     if (zip64->locator == Locator::absent) {
+        // Without a ZIP64 record libzip's checks are the count's own.
         const Fields end = bytes.end_fields(at);
-        if (end[disk] != 0 || end[directory_disk] != 0 || end[disk_entries] != end[entries] ||
-            !ends_by(end[directory_offset], end[directory_size], at)) {
-            return std::nullopt;
-        }
+        if (!consistent(bytes, at, end, std::nullopt)) return std::nullopt;
         return end;
     }
     // libzip reads the locator's disk field as two numbers of 16 bits, 0xFFFF standing for the

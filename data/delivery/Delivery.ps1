@@ -434,12 +434,9 @@ function Get-DirectoryLibzipTakes($Archive, [decimal]$At) {
     $zip64 = Get-Zip64End $Archive $At
     if ($zip64.Locator -eq 'broken') { return $null }
     if ($zip64.Locator -eq 'absent') {
+        # Without a ZIP64 record libzip's checks are the count's own.
         $end = Get-EndFields $Archive $At
-        if (($end[$Field.Disk] -ne 0) -or ($end[$Field.DirectoryDisk] -ne 0) -or
-            ($end[$Field.DiskEntries] -ne $end[$Field.Entries]) -or
-            -not (Test-EndsBy $end[$Field.Offset] $end[$Field.Size] $At)) {
-            return $null
-        }
+        if (-not (Test-Consistent $Archive $At $end $null)) { return $null }
         return , $end
     }
     # libzip reads the locator's disk field as two numbers of 16 bits, 0xFFFF standing for the
