@@ -88,7 +88,8 @@ inline pid_t start_child(const std::string& program, const ChildOptions& options
 inline constexpr std::chrono::seconds child_end_limit{60};
 
 // How the child ended, waited for at most `limit`: waitpid's status. A child still running at
-// the limit is killed (SIGKILL) and collected, and the error says so; a child that cannot be
+// the limit is killed (SIGKILL; with its process group when it leads one of its own, so that a
+// launcher's children end with it) and collected, and the error says so; a child that cannot be
 // waited for gives an error too.
 [[nodiscard]] inline std::expected<int, std::string> wait_for_child_status(
     pid_t child, std::chrono::milliseconds limit = child_end_limit) {
@@ -101,7 +102,7 @@ inline constexpr std::chrono::seconds child_end_limit{60};
         if (ended == child) return status;
         if (ended < 0) return std::unexpected(name + " cannot be waited for: " + strerror(errno));
         if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
+            kill(getpgid(child) == child ? -child : child, SIGKILL);
             waitpid(child, &status, 0);
             return std::unexpected(
                 name + " was killed at the limit: still running after " +

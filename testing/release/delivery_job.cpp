@@ -22,6 +22,7 @@
 #include "core/storage/file_io.hpp"
 #include "editors/delivery/assets.hpp"
 #include "editors/delivery/request.hpp"
+#include "testing/processes/child_process.hpp"
 #include "testing/release/powershell.hpp"
 #include "testing/release/test_pki.hpp"
 
@@ -203,18 +204,9 @@ std::string program_name(Program program) {
 }
 
 int DeliveryJob::wait(pid_t pid, const std::string& what) {
-    const auto deadline = std::chrono::steady_clock::now() + run_deadline();
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid);
-            ::waitpid(pid, &status, 0);
-            throw std::runtime_error(what + " was killed at the deadline: still running after " +
-                                     std::to_string(run_deadline().count()) + " s");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto status = sorvel::test::wait_for_child_status(pid, run_deadline());
+    if (!status) throw std::runtime_error(what + ": " + status.error());
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 void DeliveryJob::kill(pid_t pid) {

@@ -67,7 +67,8 @@ public:
     pid_t start(Program program, bool use_fixtures = false);
     // Waits for a started program (`what` names it in a failure); its exit code, or -1 when it
     // was ended by a signal. A program still running at run_deadline() after the wait began is
-    // hung: it is killed, and a std::runtime_error saying so ends the test that waited.
+    // hung: it is killed with its process group, and a std::runtime_error saying so ends the test
+    // that waited (as does a program that cannot be waited for).
     static int wait(pid_t pid, const std::string& what = "the started delivery program");
     // Ends a started program at once, as the hub's cancel does. Each program runs in a process
     // group of its own, which this ends whole: the pwsh that .NET's tool installation provides
