@@ -9,10 +9,6 @@
 
 namespace sorvel::worker::testing {
 
-namespace {
-
-constexpr std::size_t end_size = 22;
-
 void put16(std::string& out, std::uint32_t value) {
     out += static_cast<char>(value & 0xFF);
     out += static_cast<char>(value >> 8 & 0xFF);
@@ -25,6 +21,10 @@ void put64(std::string& out, std::uint64_t value) {
     put32(out, static_cast<std::uint32_t>(value));
     put32(out, static_cast<std::uint32_t>(value >> 32));
 }
+
+namespace {
+
+constexpr std::size_t end_size = 22;
 
 std::string raw_deflate(const std::string& data) {
     z_stream stream{};

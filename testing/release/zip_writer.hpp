@@ -10,6 +10,12 @@
 
 namespace sorvel::worker::testing {
 
+// Appends `value` to `out` as the archive's records hold numbers: little-endian, in 2, 4 or 8
+// bytes.
+void put16(std::string& out, std::uint32_t value);
+void put32(std::string& out, std::uint32_t value);
+void put64(std::string& out, std::uint64_t value);
+
 struct ZipEntry {
     explicit ZipEntry(std::string entry_name = {}, std::string entry_data = {})
         : name(std::move(entry_name)), data(std::move(entry_data)) {}

@@ -16,15 +16,6 @@ namespace {
 
 using Verdict = ArchiveReading::Verdict;
 
-void put16(std::string& out, std::uint32_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>(value >> 8 & 0xFF);
-}
-void put32(std::string& out, std::uint32_t value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
-
 // An end record on disk 0 of `entries` whose directory of `size` bytes lies at `offset`.
 std::string end_record(std::uint16_t entries, std::uint32_t size = 0, std::uint32_t offset = 0,
                        std::uint16_t comment_length = 0) {
